@@ -1,0 +1,48 @@
+// The application shell: entry, window and OpenGL context, the main loop and
+// frame timer, start-up and the pilot's controls.
+#pragma once
+
+#include <cstdint>
+
+#include "flight/vector_math.h"
+#include "platform/platform.h"
+
+// Window and context, in static storage.
+extern bool g_fullScreen;   // true until the user answers No to the full-screen question
+extern bool g_fillPolygons; // filled polygons (true) or outlines; toggled by the left button
+extern WindowHandle g_window;
+extern InstanceHandle g_appInstance;
+extern DeviceContextHandle g_deviceContext;
+extern RenderContextHandle g_renderContext;
+struct ClientRect { int32_t left, top, right, bottom; };
+extern ClientRect g_clientRect;
+
+// Camera record; the frame driver sets the views that are actually drawn.
+struct Camera {
+    Vector3 eye;
+    Vector3 target;
+    Vector3 up;
+    Camera();
+    void Place(float eyeX, float eyeY, float eyeZ, float targetX, float targetY, float targetZ,
+               float upX, float upY, float upZ);
+    void StepFrame(); // per frame: poll the keyboard, then tick the frame timer
+};
+extern Camera g_camera;
+
+int WinMain(InstanceHandle instance, InstanceHandle previousInstance, char* commandLine, int showCommand);
+int RunMessageLoop();
+void TickFrameTimer();
+void CloseDown();
+
+WindowHandle OpenMainWindow(const char* title, int width, int height, bool fullScreen, InstanceHandle instance);
+void EnterFullScreenMode();
+bool ApplyPixelFormat(DeviceContextHandle deviceContext);
+void CreateRenderContext(int width, int height);
+void ResizeViewport(int width, int height);
+intptr_t MainWindowProc(WindowHandle window, uint32_t id, uintptr_t wParam, intptr_t lParam);
+
+void StartUp(WindowHandle window);
+
+// Pilot controls: keys polled once a frame, joystick positions between frames.
+void PollKeyboard();
+void ApplyJoystickPosition(intptr_t packedPosition);

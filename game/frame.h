@@ -1,0 +1,49 @@
+// One frame of the game: the frame driver and its views, the instrument
+// readouts, the ground-contact judgement and the pylon race.
+#pragma once
+
+#include <string>
+
+#include "flight/vector_math.h"
+
+struct Aircraft;
+
+// Game flags, all false at program start.
+extern bool g_flying;           // a flight is in progress; motion is integrated only while set
+extern bool g_launched;         // the launch (or re-launch) key was pressed at least once
+extern bool g_flightOver;       // the flight ended in a judged crash or landing
+extern bool g_hudVisible;       // the instrument readouts are shown
+extern bool g_joystickEnabled;  // joystick steering; keyboard stick keys ignored
+extern bool g_raceClockRunning; // the race clock runs
+extern int g_viewMode;          // 1 and 2: fixed eye points; 3: nose view
+
+// Race state.
+extern float g_laps;            // laps counted
+extern float g_raceStartTime;   // s, origin of the race clock
+extern float g_raceElapsed;     // s, the race time shown
+
+struct Pylon {
+    Vector3 position; // corner of the column with the lowest x and z; only x and z count
+    bool armed;       // entered the arming quadrant and not moved 30 ft away since
+    bool rounded;     // rounded since the last counted lap
+    int kind;         // quadrant rule, 1 to 4
+    Pylon();
+};
+const int PYLON_COUNT = 2;
+extern Pylon g_pylons[PYLON_COUNT];
+
+void DrawFrame();
+
+// Readouts: airspeed, altitude, vertical speed and trim.
+void DrawInstruments();
+// A number as the screen shows it, with `digits` significant digits: the
+// decimal point is kept after whole numbers and exponents have three digits.
+std::string FormatReading(double value, int digits);
+
+// Ends the flight when the aircraft is below the ground (or, racing, in a pylon)
+// and draws the verdict.
+void JudgeGroundContact(Aircraft& aircraft);
+bool IsInsidePylonHitBox(const Pylon& pylon, const Aircraft& aircraft);
+
+void UpdateAndDrawPylon(Pylon& pylon, const Aircraft& aircraft);
+void UpdateRace();

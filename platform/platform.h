@@ -1,0 +1,142 @@
+// The one boundary between Zephyr and the operating system: every service the
+// program uses from outside itself is declared here. Two backends implement it:
+// the real one (SDL2 for windows, events, keys, joystick and message boxes,
+// FreeType + fontconfig for glyphs) and a scripted one that tests drive.
+// Handles are opaque; the core never looks inside them.
+#pragma once
+
+#include <cstdint>
+
+struct PlatformWindow;
+struct PlatformContext;
+typedef PlatformWindow* WindowHandle;         // none is nullptr
+typedef PlatformWindow* DeviceContextHandle;  // a window's drawing surface
+typedef PlatformContext* RenderContextHandle; // an OpenGL context
+typedef void* InstanceHandle;                 // the program's module; unused by the backends
+
+// ---- Window messages ----------------------------------------------------
+// Message numbers the window procedure sees. wParam and lParam carry what
+// their Win32 namesakes carry, packed the same way.
+enum : uint32_t {
+    MSG_DESTROY = 0x0002,     // the window went away (default handling of MSG_CLOSE)
+    MSG_SIZE = 0x0005,        // lParam: client width in the low 16 bits, height in the high 16
+    MSG_PAINT = 0x000F,       // the window needs painting
+    MSG_CLOSE = 0x0010,       // the user asked to close the window
+    MSG_QUIT = 0x0012,        // never dispatched; wParam is the exit code
+    MSG_KEYDOWN = 0x0100,     // wParam: virtual-key code
+    MSG_LBUTTONDOWN = 0x0201, // left mouse button pressed in the client area
+    MSG_JOY1MOVE = 0x03A0,    // lParam: joystick 1 x (low 16 bits), y (high 16), each 0..65535
+};
+
+struct WindowMessage {
+    WindowHandle window;
+    uint32_t id;
+    uintptr_t wParam;
+    intptr_t lParam;
+};
+
+typedef intptr_t (*WindowProcedure)(WindowHandle window, uint32_t id, uintptr_t wParam, intptr_t lParam);
+
+// ---- Virtual-key codes polled by the controls ----------------------------
+enum : int {
+    VKEY_ESCAPE = 0x1B,
+    VKEY_LEFT = 0x25,
+    VKEY_UP = 0x26,
+    VKEY_RIGHT = 0x27,
+    VKEY_DOWN = 0x28,
+    // Digits of the main keyboard are their characters '0'..'9', letters 'A'..'Z'.
+    VKEY_F1 = 0x70,
+    VKEY_F2 = 0x71,
+    VKEY_F3 = 0x72,
+};
+
+// ---- Message boxes --------------------------------------------------------
+enum MessageBoxKind { BOX_YES_NO_QUESTION, BOX_OK_ERROR };
+enum MessageBoxAnswer { ANSWER_FAILED = 0, ANSWER_OK = 1, ANSWER_YES = 6, ANSWER_NO = 7 };
+
+// ---- Services -------------------------------------------------------------
+
+// Called by main before anything else. False when there is no display to open
+// windows on; the backend has already said so on standard error.
+bool OpenPlatform();
+
+// Modal box; owner may be none. Yes is the Return default, No the Escape default.
+MessageBoxAnswer ShowMessageBox(WindowHandle owner, const char* text, const char* caption, MessageBoxKind kind);
+
+// Window class: the procedure that every window of the class sends its messages to.
+// The class name becomes the X11 window class where the platform has one.
+void RegisterWindowClass(const char* className, WindowProcedure procedure, InstanceHandle instance);
+void UnregisterWindowClass(const char* className, InstanceHandle instance);
+
+// A window at (x, y) on the screen with a client area of the given size:
+// resizable and captioned, or borderless for full screen. None on failure.
+// Size and paint messages sent during creation reach the procedure at once.
+WindowHandle CreateAppWindow(const char* className, const char* title, bool borderless,
+                             int x, int y, int clientWidth, int clientHeight);
+void ShowAppWindow(WindowHandle window); // show, paint and give the keyboard focus
+void SetWindowTitle(WindowHandle window, const char* title);
+void GetClientSize(WindowHandle window, int* width, int* height); // drawable pixels
+void ShowMouseCursor(bool visible); // counted as Win32 counts: each hide needs a show
+
+// Full-screen display mode. ReadDisplayMode gives the current depth in bits per
+// pixel; SwitchDisplayMode succeeds only if the display really runs at the size
+// afterwards. RestoreDisplayMode goes back to the mode the user had.
+bool ReadDisplayMode(int* bitsPerPixel);
+bool SwitchDisplayMode(int width, int height, int bitsPerPixel);
+void RestoreDisplayMode();
+
+// Message queue of the one thread. TakeMessage removes the oldest message, or
+// returns false when none is pending; DispatchMessageToWindow runs the window
+// procedure of the message's window. PostQuit queues MSG_QUIT with the code.
+bool TakeMessage(WindowMessage* message);
+intptr_t DispatchMessageToWindow(const WindowMessage& message);
+void PostQuit(int exitCode);
+// What every message gets after the program's own handling: MSG_CLOSE destroys the window.
+intptr_t DefaultWindowProcedure(WindowHandle window, uint32_t id, uintptr_t wParam, intptr_t lParam);
+
+// OpenGL. The pixel format asks for double-buffered RGBA with the given colour
+// and depth bits; ChoosePixelFormat returns 0 when nothing matches.
+struct PixelFormatRequest {
+    int colourBits;
+    int depthBits;
+    bool doubleBuffered;
+};
+DeviceContextHandle GetDeviceContext(WindowHandle window);
+void ReleaseDeviceContext(WindowHandle window, DeviceContextHandle deviceContext);
+int ChoosePixelFormat(DeviceContextHandle deviceContext, const PixelFormatRequest& request);
+bool SetPixelFormat(DeviceContextHandle deviceContext, int format, const PixelFormatRequest& request);
+RenderContextHandle CreateGlContext(DeviceContextHandle deviceContext);
+bool MakeGlContextCurrent(DeviceContextHandle deviceContext, RenderContextHandle context); // both none: release
+void DeleteGlContext(RenderContextHandle context);
+// Presents the frame; waits for the display refresh where the driver offers it.
+void SwapFrameBuffers(DeviceContextHandle deviceContext);
+
+// Builds `count` display lists from `listBase` on, one per character code
+// from `firstChar` (Windows-1252), each drawing the glyph with glBitmap at the
+// raster position and moving it by the advance. Cell height in pixels (ascent
+// plus descent); weight 700 is bold. False, with no list touched, when no font
+// is found.
+bool BuildGlyphLists(const char* faceName, int cellHeight, int weight, int firstChar, int count, unsigned listBase);
+
+// Keys, polled: true while the key is down and our window has the keyboard focus.
+bool IsKeyDown(int virtualKey);
+
+// Milliseconds since the program started, on a monotonic clock; wraps after 49.7 days.
+uint32_t ReadMilliseconds();
+
+// Joystick 1. Once captured for a window, MSG_JOY1MOVE messages arrive about
+// every 10 ms while a joystick is attached (one plugged in later is picked up).
+int CountJoystickDevices();
+bool CaptureJoystick(WindowHandle window);
+
+// Our own BMP decoder: 24-bit RGB rows, bottom row first, no row padding.
+// Returns nullptr when the file cannot be read or is no picture it knows.
+struct RgbImage {
+    int32_t width;
+    int32_t height;
+    unsigned char* pixels; // width * height * 3 bytes, owned by the receiver (delete[])
+};
+RgbImage* LoadBmpImage(const char* fileName);
+// The same on bytes already in memory, for fuzzing and tests.
+RgbImage* DecodeBmpImage(const unsigned char* data, uint64_t size);
+void FreeRgbImage(RgbImage* image); // pixel block first, then the record

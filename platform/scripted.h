@@ -1,0 +1,63 @@
+// Controls of the scripted platform backend, for tests only. The backend
+// implements platform.h without a display: message boxes answer from a script
+// and are recorded, keys are held by the test, the clock is set by the test,
+// messages are injected, titles are recorded, and the OpenGL context is a real
+// headless Mesa context rendering into a framebuffer object.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+struct ShownMessageBox {
+    std::string text;
+    std::string caption;
+    WindowHandle owner;
+    MessageBoxKind kind;
+};
+
+struct ScriptedFailures {
+    bool createWindow = false;
+    bool readDisplayMode = false;
+    bool switchDisplayMode = false;
+    bool choosePixelFormat = false;
+    bool setPixelFormat = false;
+};
+
+// Back to a fresh state: no window, no boxes, no keys, clock at 0, empty queue.
+// Tears down the headless context too.
+void ResetScriptedPlatform();
+
+// Answers given to the next boxes, in order; when the script runs out every
+// box is answered with OK (Yes/No boxes with No).
+void ScriptMessageBoxAnswers(const std::vector<MessageBoxAnswer>& answers);
+const std::vector<ShownMessageBox>& ShownMessageBoxes();
+// Called inside each box, as the modal loop would be, before it is answered.
+void OnMessageBoxShown(std::function<void(const ShownMessageBox&)> hook);
+
+void HoldKey(int virtualKey, bool held);
+void ReleaseAllKeys();
+void SetClockMilliseconds(uint32_t milliseconds);
+
+void InjectMessage(const WindowMessage& message); // appended to the queue
+int PendingMessageCount();
+
+ScriptedFailures& ScriptedFailureSwitches();
+const std::vector<std::string>& RecordedTitles();
+
+// The one window the backend has made (none before CreateAppWindow).
+WindowHandle ScriptedWindow();
+bool ScriptedWindowDestroyed();
+bool ScriptedWindowBorderless();
+void ScriptedWindowClientSize(int* width, int* height);
+bool ScriptedDisplaySwitched(); // a full-screen mode is in force
+int ScriptedCursorShowCount();  // Win32-style display count: starts at 0, below 0 is hidden
+int ScriptedSwapCount();
+bool ScriptedJoystickCaptured();
+
+// A headless OpenGL context with an RGBA8 + 16-bit depth framebuffer of the
+// given size, made current; for tests that draw without a window.
+bool OpenHeadlessGl(int width, int height);
+void CloseHeadlessGl();
