@@ -43,6 +43,18 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t id, uintptr_t wParam, intp
 
 void StartUp(WindowHandle window);
 
+// Game flags, all false at program start, set and cleared by the controls
+// and by the judgement of a flight.
+extern bool g_flying;           // a flight is in progress; motion is integrated only while set
+extern bool g_launched;         // the aircraft has been launched at least once; never cleared
+extern bool g_flightOver;       // the flight ended in a judged crash or landing
+extern bool g_hudVisible;       // the instrument readouts are shown
+extern bool g_joystickEnabled;  // joystick steering; keyboard stick keys ignored
+extern bool g_raceClockRunning; // the race clock runs
+extern int g_viewMode;          // 1 and 2: fixed eye points that follow the aircraft; 3: nose view
+
 // Pilot controls: keys polled once a frame, joystick positions between frames.
 void PollKeyboard();
 void ApplyJoystickPosition(intptr_t packedPosition);
+// The re-launch key: a new flight from the launch point of the game mode.
+void Relaunch();

@@ -8,15 +8,6 @@
 
 struct Aircraft;
 
-// Game flags, all false at program start.
-extern bool g_flying;           // a flight is in progress; motion is integrated only while set
-extern bool g_launched;         // the launch (or re-launch) key was pressed at least once
-extern bool g_flightOver;       // the flight ended in a judged crash or landing
-extern bool g_hudVisible;       // the instrument readouts are shown
-extern bool g_joystickEnabled;  // joystick steering; keyboard stick keys ignored
-extern bool g_raceClockRunning; // the race clock runs
-extern int g_viewMode;          // 1 and 2: fixed eye points; 3: nose view
-
 // Race state.
 extern float g_laps;            // laps counted
 extern float g_raceStartTime;   // s, origin of the race clock

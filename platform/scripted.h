@@ -36,6 +36,8 @@ void ScriptMessageBoxAnswers(const std::vector<MessageBoxAnswer>& answers);
 const std::vector<ShownMessageBox>& ShownMessageBoxes();
 // Called inside each box, as the modal loop would be, before it is answered.
 void OnMessageBoxShown(std::function<void(const ShownMessageBox&)> hook);
+// Called after each presented frame, with the frame still readable.
+void OnFrameSwapped(std::function<void()> hook);
 
 void HoldKey(int virtualKey, bool held);
 void ReleaseAllKeys();

@@ -1,0 +1,105 @@
+// Pilot controls: held keys polled once a frame, joystick positions as they
+// arrive between frames.
+#include "app/shell.h"
+#include "flight/aircraft.h"
+#include "game/frame.h"
+
+bool g_flying;
+bool g_launched;
+bool g_flightOver;
+bool g_hudVisible;
+bool g_joystickEnabled;
+bool g_raceClockRunning;
+int g_viewMode = 1;
+
+// Key rows in the order they are examined; a later row wins when two held
+// keys write the same value. The elevator is not symmetric on purpose.
+void PollKeyboard()
+{
+    Aircraft& aircraft = g_aircraft;
+    // Read once: J and K act on the arrow keys from the next frame on.
+    bool keyboardSteering = !g_joystickEnabled;
+
+    if (keyboardSteering && IsKeyDown(VKEY_UP))
+        aircraft.elevatorInput = -26 * aircraft.elevatorRate;
+    if (keyboardSteering && IsKeyDown(VKEY_DOWN))
+        aircraft.elevatorInput = 22 * aircraft.elevatorRate;
+    if (keyboardSteering && IsKeyDown(VKEY_LEFT))
+        aircraft.aileronInput = -40 * aircraft.aileronRate;
+    if (keyboardSteering && IsKeyDown(VKEY_RIGHT))
+        aircraft.aileronInput = 40 * aircraft.aileronRate;
+    if (IsKeyDown('1'))
+        aircraft.thrust = 0;
+    if (IsKeyDown('2'))
+        aircraft.thrust = g_fullThrust * 0.4f;
+    if (IsKeyDown('3'))
+        aircraft.thrust = g_fullThrust * 0.6f;
+    if (IsKeyDown('4'))
+        aircraft.thrust = g_fullThrust * 0.8f;
+    if (IsKeyDown('5'))
+        aircraft.thrust = g_fullThrust;
+    if (IsKeyDown('H'))
+        g_hudVisible = true;
+    if (IsKeyDown('N'))
+        g_hudVisible = false;
+    if (IsKeyDown('L')) {
+        g_flying = true;
+        g_launched = true;
+        g_raceClockRunning = true;
+    }
+    if (IsKeyDown('P')) {
+        g_flying = false;
+        g_raceClockRunning = false;
+    }
+    if (IsKeyDown('R'))
+        Relaunch();
+    if (IsKeyDown(VKEY_F1))
+        g_viewMode = 1;
+    if (IsKeyDown(VKEY_F2))
+        g_viewMode = 2;
+    if (IsKeyDown(VKEY_F3))
+        g_viewMode = 3;
+    if (IsKeyDown('A'))
+        aircraft.elevatorTrim = aircraft.elevatorTrim + 0.1f;
+    if (IsKeyDown('Q'))
+        aircraft.elevatorTrim = aircraft.elevatorTrim - 0.1f;
+    if (IsKeyDown('J'))
+        g_joystickEnabled = true;
+    if (IsKeyDown('K'))
+        g_joystickEnabled = false;
+}
+
+// Back to the launch point of the game mode. Also marks the aircraft launched
+// (so its attitude follows the flight), stops the old turn rates, and in a
+// race forgets the pylons' roundings so no lap comes free.
+void Relaunch()
+{
+    WriteFreeFlightRelaunchState(g_aircraft);
+    if (g_raceMode == 1) {
+        WriteRaceLaunchState(g_aircraft);
+        g_raceStartTime = (float)(ReadMilliseconds() * 0.001f);
+        for (Pylon& pylon : g_pylons) {
+            pylon.armed = false;
+            pylon.rounded = false;
+        }
+    }
+    StopTurning(g_aircraft);
+    g_flying = true;
+    g_launched = true;
+    g_raceClockRunning = true;
+    g_laps = 0;
+    g_flightOver = false;
+}
+
+// Stick centre is step 63 of x and 31 of y; stick left and forward are negative.
+void ApplyJoystickPosition(intptr_t packedPosition)
+{
+    uint32_t x = (uint32_t)packedPosition & 0xFFFF;
+    uint32_t y = ((uint32_t)packedPosition >> 16) & 0xFFFF;
+    int xStep = (int)(x >> 9);
+    int yStep = (int)(y >> 10);
+    if (!g_joystickEnabled)
+        return;
+    g_aircraft.aileronInput = (float)(xStep - 63) * 0.55f * g_aircraft.aileronRate;
+    g_aircraft.elevatorInput = (float)(yStep - 31) * 0.75f * g_aircraft.elevatorRate;
+}

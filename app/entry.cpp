@@ -1,0 +1,52 @@
+// The spine: the full-screen question, the window, start-up, the message-driven
+// main loop and the shutdown that releases what the window and context hold.
+#include "app/shell.h"
+#include "game/frame.h"
+
+static const char* const WINDOW_CLASS_NAME = "Wrenfield";
+
+int WinMain(InstanceHandle instance, InstanceHandle, char*, int)
+{
+    if (ShowMessageBox(nullptr, "Click Yes to go to full screen (Recommended)", "Options",
+                       BOX_YES_NO_QUESTION) == ANSWER_NO)
+        g_fullScreen = false;
+
+    WindowHandle window = OpenMainWindow("Zephyr - RC Simulator", 800, 600, g_fullScreen, instance);
+    if (!window)
+        return 1;
+    StartUp(window);
+    return RunMessageLoop();
+}
+
+// Pending messages always come first: a frame runs only when the queue is empty.
+int RunMessageLoop()
+{
+    WindowMessage message;
+    for (;;) {
+        if (TakeMessage(&message)) {
+            if (message.id == MSG_QUIT)
+                break;
+            DispatchMessageToWindow(message);
+        } else {
+            g_camera.StepFrame();
+            DrawFrame();
+        }
+    }
+    CloseDown();
+    return (int)message.wParam;
+}
+
+void CloseDown()
+{
+    if (g_renderContext) {
+        MakeGlContextCurrent(nullptr, nullptr);
+        DeleteGlContext(g_renderContext);
+    }
+    if (g_deviceContext)
+        ReleaseDeviceContext(g_window, g_deviceContext);
+    if (g_fullScreen) {
+        RestoreDisplayMode();
+        ShowMouseCursor(true);
+    }
+    UnregisterWindowClass(WINDOW_CLASS_NAME, g_appInstance);
+}

@@ -1,0 +1,26 @@
+// The frame timer: the frame rate in the title once a second, and the physics
+// step, which is the reciprocal of the last closed second's frame count.
+#include <cstdio>
+
+#include "app/shell.h"
+#include "flight/aircraft.h"
+
+static float framesThisSecond;
+static float lastSecondMark; // s
+static char frameTitle[64];
+
+void TickFrameTimer()
+{
+    float now = (float)(ReadMilliseconds() * 0.001f);
+    framesThisSecond += 1;
+    // Strictly more than a second: a difference of exactly one does not count.
+    if (now - lastSecondMark > 1.0f) {
+        lastSecondMark = now;
+        snprintf(frameTitle, sizeof frameTitle, "Current Frames Per Second: %d", (int)framesThisSecond);
+        // Two frames or fewer would make a step too coarse to fly; keep the last one.
+        if (framesThisSecond > 2)
+            g_frameTime = 1 / framesThisSecond;
+        SetWindowTitle(g_window, frameTitle);
+        framesThisSecond = 0;
+    }
+}

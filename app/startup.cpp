@@ -1,0 +1,71 @@
+// Start-up: the state the program begins in. Everything is loaded here and
+// nothing later; each loader reports its own failures and start-up goes on.
+#include <GL/gl.h>
+
+#include "app/shell.h"
+#include "flight/aircraft.h"
+#include "game/frame.h"
+#include "render/scene.h"
+
+// Constructed first of the global objects; then g_aircraft, then g_pylons.
+Camera g_camera __attribute__((init_priority(1001)));
+
+Camera::Camera() : eye(0, 0, 0), target(0, 1, 0.5f), up(0, 0, 1) {}
+
+void Camera::Place(float eyeX, float eyeY, float eyeZ, float targetX, float targetY, float targetZ,
+                   float upX, float upY, float upZ)
+{
+    eye = Vector3(eyeX, eyeY, eyeZ);
+    target = Vector3(targetX, targetY, targetZ);
+    up = Vector3(upX, upY, upZ);
+}
+
+void Camera::StepFrame()
+{
+    PollKeyboard();
+    TickFrameTimer();
+}
+
+static const struct {
+    int slot;
+    const char* fileName;
+} TEXTURE_FILES[TEXTURE_COUNT] = {
+    {TEX_TERRAIN, "Terrain.bmp"},   {TEX_SKY_BACK, "Back.bmp"},     {TEX_SKY_FRONT, "Front.bmp"},
+    {TEX_SKY_BOTTOM, "Bottom.bmp"}, {TEX_SKY_TOP, "Top.bmp"},       {TEX_SKY_LEFT, "Left.bmp"},
+    {TEX_SKY_RIGHT, "Right.bmp"},   {TEX_AC_FRONT, "acfront.bmp"}, {TEX_AC_BACK, "acback.bmp"},
+    {TEX_AC_BOTTOM, "acbottom.bmp"},
+};
+
+void StartUp(WindowHandle window)
+{
+    g_window = window;
+    int width = 0, height = 0;
+    GetClientSize(window, &width, &height);
+    g_clientRect = {0, 0, width, height};
+    CreateRenderContext(g_clientRect.right, g_clientRect.bottom);
+
+    LoadHeightMap("Terrain.raw", HEIGHT_MAP_BYTES, g_heightMap);
+    g_fontListBase = MakeTextFont("Arial", 16);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    for (const auto& texture : TEXTURE_FILES)
+        LoadTexture(&g_textures[texture.slot], texture.fileName);
+
+    CountJoystickDevices();
+    CaptureJoystick(window);
+
+    g_camera.Place(280, 35, 230, 281, 35, 230, 0, 1, 0);
+    PlaceAtStartPoint(g_aircraft);
+    g_pylons[0].position = Vector3(270, 0, 350);
+    g_pylons[0].kind = 4;
+    g_pylons[1].position = Vector3(600, 0, 350);
+    g_pylons[1].kind = 2;
+
+    // Only the settings file says whether this is a race, so the race launch
+    // state comes after it. No flag changes: the aircraft waits for L.
+    ReadSettingsFile();
+    if (g_raceMode == 1) {
+        g_viewMode = 2;
+        WriteRaceLaunchState(g_aircraft);
+    }
+}

@@ -1,0 +1,84 @@
+// One frame: the steps below, in this order, are what every other part relies
+// on for which values it sees (this frame's or the previous frame's).
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "app/shell.h"
+#include "flight/aircraft.h"
+#include "game/frame.h"
+#include "render/scene.h"
+
+static const Vector3 VIEW1_EYE(280, 35, 225);
+static const Vector3 VIEW2_EYE_FREE_FLIGHT(350, 12, 225);
+static const Vector3 VIEW2_EYE_RACE(435, 12, 225);
+
+// Views 1 and 2 turn to follow the aircraft from fixed eye points; view 3
+// rides 2 ft ahead of the reference point and banks with the aircraft.
+static void SetView(const Aircraft& aircraft)
+{
+    const Vector3& target = aircraft.position;
+    if (g_viewMode == 1)
+        gluLookAt(VIEW1_EYE.x, VIEW1_EYE.y, VIEW1_EYE.z, target.x, target.y, target.z, 0, 1, 0);
+    if (g_viewMode == 2) {
+        const Vector3& eye = g_raceMode == 1 ? VIEW2_EYE_RACE : VIEW2_EYE_FREE_FLIGHT;
+        gluLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, 0, 1, 0);
+    }
+    if (g_viewMode == 3) {
+        Vector3 eye = aircraft.position + aircraft.headingAxis * 2.0f;
+        Vector3 ahead = aircraft.position + aircraft.headingAxis * 2.4f;
+        const Vector3& up = aircraft.upAxis;
+        gluLookAt(eye.x, eye.y, eye.z, ahead.x, ahead.y, ahead.z, up.x, up.y, up.z);
+    }
+}
+
+static void DrawLaunchPrompt()
+{
+    glDisable(GL_TEXTURE_2D);
+    DrawScreenText(300, 90, "Press L to launch or continue");
+    glEnable(GL_TEXTURE_2D);
+}
+
+void DrawFrame()
+{
+    Aircraft& aircraft = g_aircraft;
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    SetView(aircraft);
+    DrawTerrain(g_heightMap);
+    DrawSkyBox(500, 0, 500, 2000, 2000, 2000);
+    JudgeGroundContact(aircraft);
+
+    ComputeBodyAxes(aircraft);
+    ComputeAeroCoefficients(aircraft);
+    ComputeForces(aircraft);
+    ComputeAttitudeAngles(aircraft);
+    ComputeAngularAccelerations(aircraft);
+    if (g_flying)
+        IntegrateMotion(aircraft);
+
+    // Before the first launch the points are refreshed from the unchanged body
+    // points; while flying they turn and are committed; paused they stay.
+    if (!g_launched || g_flying)
+        TransformBodyPoints(aircraft);
+    glPushMatrix();
+    glTranslatef(aircraft.position.x, aircraft.position.y, aircraft.position.z);
+    DrawAircraftModel(&aircraft);
+    glPopMatrix();
+    if (g_launched && g_flying)
+        CommitBodyPoints(aircraft);
+
+    if (!g_flying && !g_flightOver)
+        DrawLaunchPrompt();
+    if (!g_joystickEnabled)
+        ClearControlInputs(aircraft);
+    if (g_hudVisible)
+        DrawInstruments();
+    if (g_raceMode == 1) {
+        UpdateAndDrawPylon(g_pylons[0], aircraft);
+        UpdateAndDrawPylon(g_pylons[1], aircraft);
+        UpdateRace();
+    }
+    SwapFrameBuffers(g_deviceContext);
+}

@@ -1,0 +1,83 @@
+// The end of a flight: a judged landing or a crash with its cause, and in a
+// race a pylon hit. Nothing is stored but the flags: the verdict is worked out
+// and drawn again on every frame while the aircraft lies below the ground.
+#include <GL/gl.h>
+
+#include "app/shell.h"
+#include "flight/aircraft.h"
+#include "game/frame.h"
+#include "render/scene.h"
+
+static const float DEGREES_PER_RADIAN = 57.29578f;
+static const float LANDING_FIELD_ALTITUDE = 12.0f;  // ft; higher at contact is off the field
+static const double LANDING_SPEED_LIMIT = 26.4;     // ft/s (18 mph)
+static const double DESCENT_RATE_LIMIT = -8.3;      // ft/s (-498 ft/min)
+static const double BANK_LIMIT = 15;                // degrees either way
+static const float NOSE_HIGH_LIMIT = 20.0f;         // degrees of the pitch measure
+static const float NOSE_LOW_LIMIT = -15.0f;
+static const float PYLON_HIT_CEILING = 21.0f;       // ft; 1 ft above the pylon's top
+
+static const int VERDICT_X = 310;
+static const int NICE_LANDING_X = 330;
+static const int VERDICT_Y = 50;
+
+static void EndFlight()
+{
+    g_flying = false;
+    g_raceClockRunning = false;
+    g_flightOver = true;
+}
+
+// The first row whose condition holds; every comparison is strict.
+static void DrawVerdict(const Aircraft& aircraft)
+{
+    float bankDegrees = aircraft.bankAngle * DEGREES_PER_RADIAN;
+    float pitchDegrees = aircraft.pitchAngle * DEGREES_PER_RADIAN;
+    if (aircraft.position.y > LANDING_FIELD_ALTITUDE)
+        DrawScreenText(VERDICT_X, VERDICT_Y, "CRASH! -- Not in landing field");
+    else if ((double)aircraft.speed > LANDING_SPEED_LIMIT)
+        DrawScreenText(VERDICT_X, VERDICT_Y, "CRASH! -- Airspeed too high");
+    else if ((double)aircraft.velocity.y < DESCENT_RATE_LIMIT)
+        DrawScreenText(VERDICT_X, VERDICT_Y, "CRASH! -- Decent rate too great");
+    else if ((double)(bankDegrees < 0 ? -bankDegrees : bankDegrees) > BANK_LIMIT)
+        DrawScreenText(VERDICT_X, VERDICT_Y, "CRASH! -- Caught a wingtip");
+    else if (pitchDegrees > NOSE_HIGH_LIMIT)
+        DrawScreenText(VERDICT_X, VERDICT_Y, "CRASH! -- Nose too high");
+    else if (pitchDegrees < NOSE_LOW_LIMIT)
+        DrawScreenText(VERDICT_X, VERDICT_Y, "CRASH! -- Nose too low");
+    else if (aircraft.thrust > 0)
+        DrawScreenText(VERDICT_X, VERDICT_Y, "CRASH! -- Prop strike");
+    else
+        DrawScreenText(NICE_LANDING_X, VERDICT_Y, "Nice landing!");
+}
+
+// 2 ft around every face of the pylon's 1 ft square column.
+bool IsInsidePylonHitBox(const Pylon& pylon, const Aircraft& aircraft)
+{
+    float x = aircraft.position.x, z = aircraft.position.z;
+    float px = pylon.position.x, pz = pylon.position.z;
+    return px - 2 < x && x < px + 3 && pz - 2 < z && z < pz + 3;
+}
+
+void JudgeGroundContact(Aircraft& aircraft)
+{
+    int ground = TerrainHeightAt(g_heightMap, (int)aircraft.position.x, (int)aircraft.position.z);
+    if ((float)ground > aircraft.position.y) {
+        EndFlight();
+        glDisable(GL_TEXTURE_2D);
+        DrawVerdict(aircraft);
+        DrawScreenText(320, 70, "Press R to re-launch");
+    }
+
+    if (g_raceMode == 1 && aircraft.position.y < PYLON_HIT_CEILING) {
+        for (const Pylon& pylon : g_pylons) {
+            if (!IsInsidePylonHitBox(pylon, aircraft))
+                continue;
+            EndFlight();
+            glDisable(GL_TEXTURE_2D);
+            DrawScreenText(VERDICT_X, VERDICT_Y, "CRASH! -- Hit a pylon");
+            DrawScreenText(320, 70, "Press R to re-launch");
+        }
+    }
+    glEnable(GL_TEXTURE_2D);
+}

@@ -1,0 +1,171 @@
+// The pylon race: two pylons that notice when they have been rounded, a lap
+// gate between them, the race clock, and the checkered start line.
+#include <GL/gl.h>
+
+#include "app/shell.h"
+#include "flight/aircraft.h"
+#include "game/frame.h"
+#include "render/scene.h"
+
+float g_laps;
+float g_raceStartTime;
+float g_raceElapsed;
+
+// Constructed after g_camera and g_aircraft, element 0 first.
+Pylon g_pylons[PYLON_COUNT] __attribute__((init_priority(1003)));
+
+Pylon::Pylon() : position(270, 0, 350), armed(false), rounded(false), kind(1) {}
+
+static const float DISARM_DISTANCE = 30; // ft back out of the arming quadrant
+static const float RACE_LAPS = 10;
+static const float GATE_LOW_X = 400, GATE_HIGH_X = 430;
+
+// Every kind arms in one quadrant around the pylon and is rounded on crossing
+// into the next one of the sequence (x<px, z>pz), (x>px, z>pz), (x>px, z<pz),
+// (x<px, z<pz): all pylons are rounded in the same sense. The colour shows
+// this frame's conditions, not the stored flags.
+static void ApplyRoundingRule(Pylon& pylon, float x, float z)
+{
+    float px = pylon.position.x, pz = pylon.position.z;
+    bool arming = false, rounding = false, disarming = false;
+    switch (pylon.kind) {
+    case 1:
+        arming = x < px && z > pz;
+        rounding = x > px;
+        disarming = z < pz - DISARM_DISTANCE;
+        break;
+    case 2:
+        arming = x > px && z > pz;
+        rounding = z < pz;
+        disarming = x < px - DISARM_DISTANCE;
+        break;
+    case 3:
+        arming = x > px && z < pz;
+        rounding = x < px;
+        disarming = z > pz + DISARM_DISTANCE;
+        break;
+    case 4:
+        arming = x < px && z < pz;
+        rounding = z > pz;
+        disarming = x > px + DISARM_DISTANCE;
+        break;
+    default:
+        return;
+    }
+    if (arming) {
+        glColor3f(0.8f, 0.8f, 0);
+        pylon.armed = true;
+    }
+    if (pylon.armed && rounding) {
+        glColor3f(0, 0.8f, 0);
+        pylon.rounded = true;
+    }
+    if (pylon.armed && disarming)
+        pylon.armed = false;
+}
+
+// Four side faces of the 1 ft column between two absolute heights.
+static void EmitColumnSection(float px, float pz, float a, float b)
+{
+    glVertex3f(px + 1, a, pz);
+    glVertex3f(px, a, pz);
+    glVertex3f(px, b, pz);
+    glVertex3f(px + 1, b, pz);
+
+    glVertex3f(px + 1, a, pz + 1);
+    glVertex3f(px, a, pz + 1);
+    glVertex3f(px, b, pz + 1);
+    glVertex3f(px + 1, b, pz + 1);
+
+    glVertex3f(px, a, pz + 1);
+    glVertex3f(px, a, pz);
+    glVertex3f(px, b, pz);
+    glVertex3f(px, b, pz + 1);
+
+    glVertex3f(px + 1, a, pz + 1);
+    glVertex3f(px + 1, a, pz);
+    glVertex3f(px + 1, b, pz);
+    glVertex3f(px + 1, b, pz + 1);
+}
+
+void UpdateAndDrawPylon(Pylon& pylon, const Aircraft& aircraft)
+{
+    glDisable(GL_TEXTURE_2D);
+    glColor3f(0.7f, 0, 0);
+    ApplyRoundingRule(pylon, aircraft.position.x, aircraft.position.z);
+
+    // The upper section takes the rule's colour, the lower one is grey.
+    glBegin(GL_QUADS);
+    EmitColumnSection(pylon.position.x, pylon.position.z, 10, 20);
+    glColor3f(0.7f, 0.7f, 0.7f);
+    EmitColumnSection(pylon.position.x, pylon.position.z, 0, 10);
+    glEnd();
+
+    glColor3f(1, 1, 1);
+    glEnable(GL_TEXTURE_2D);
+}
+
+// Eleven rows of two 4 ft squares at 2 ft, inside the gate band; the shades
+// swap from row to row.
+static void DrawStartLine()
+{
+    const float LIGHT = 0.7f, DARK = 0.05f;
+    for (int row = 0; row <= 10; row++) {
+        int z0 = 270 + 4 * row, z1 = z0 + 4;
+        float first = row % 2 == 0 ? LIGHT : DARK;
+        float second = row % 2 == 0 ? DARK : LIGHT;
+        glBegin(GL_QUADS);
+        glColor3f(first, first, first);
+        glVertex3i(410, 2, z0);
+        glVertex3i(414, 2, z0);
+        glVertex3i(414, 2, z1);
+        glVertex3i(410, 2, z1);
+        glColor3f(second, second, second);
+        glVertex3i(414, 2, z0);
+        glVertex3i(418, 2, z0);
+        glVertex3i(418, 2, z1);
+        glVertex3i(414, 2, z1);
+        glEnd();
+    }
+}
+
+void UpdateRace()
+{
+    glDisable(GL_TEXTURE_2D);
+    float now = (float)(ReadMilliseconds() * 0.001f);
+    if (!g_raceClockRunning)
+        g_raceStartTime = now;
+    // Paused or over: the start follows the clock, so the shown time stands still
+    // and a resumed flight counts on from it.
+    if (!g_flying)
+        g_raceStartTime = now - g_raceElapsed;
+    if (g_laps < RACE_LAPS) {
+        g_raceElapsed = now - g_raceStartTime;
+    } else {
+        DrawScreenText(325, 30, "RACE COMPLETE");
+        DrawScreenText(320, 70, "Press R to re-launch");
+        g_raceClockRunning = false;
+    }
+
+    // A lap needs pylon 0 and then pylon 1 rounded: a lone rounding of pylon 1
+    // is forgotten at the gate, one of pylon 0 is kept.
+    float x = g_aircraft.position.x;
+    if (x > GATE_LOW_X && x < GATE_HIGH_X) {
+        if (!g_pylons[0].rounded && g_pylons[1].rounded)
+            g_pylons[1].rounded = false;
+        if (g_pylons[0].rounded && g_pylons[1].rounded) {
+            g_laps += 1;
+            g_pylons[0].rounded = false;
+            g_pylons[1].rounded = false;
+        }
+    }
+
+    DrawScreenText(50, 480, "Time (sec):");
+    DrawScreenText(160, 480, "%s", FormatReading(g_raceElapsed, 4).c_str());
+    DrawScreenText(260, 480, "Laps:");
+    DrawScreenText(350, 480, "%s", FormatReading(g_laps, 2).c_str());
+    DrawStartLine();
+
+    glColor3f(1, 1, 1);
+    glEnable(GL_TEXTURE_2D);
+}
