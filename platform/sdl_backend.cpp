@@ -1,0 +1,509 @@
+// The real platform: platform.h on SDL2 for the window, the OpenGL context,
+// the message queue, keys, joystick, clock, display modes and message boxes.
+// The only file of the program that includes SDL.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+
+#include <SDL.h>
+
+#include "platform/platform.h"
+
+// The one window. Its record outlives the SDL window, so a handle the program
+// still holds after the window was destroyed stays safe to pass back.
+struct PlatformWindow {
+    SDL_Window* sdl; // none once destroyed
+    bool madeForOpenGl;
+    bool fullScreen; // made with SDL_WINDOW_FULLSCREEN over a switched mode
+};
+struct PlatformContext {
+    SDL_GLContext gl;
+};
+
+static PlatformWindow s_window;
+static PlatformContext s_context;
+
+static std::string s_className;
+static WindowProcedure s_procedure;
+
+static std::deque<WindowMessage> s_queue; // SDL events as messages, and posted ones
+
+// Win32's cursor display count: starts at 0, the cursor shows while it is >= 0.
+static int s_cursorCount;
+
+// The 800 by 600 mode SwitchDisplayMode found; applied when the borderless window is made.
+static bool s_modeSwitchPending;
+static SDL_DisplayMode s_fullScreenMode;
+
+static SDL_Joystick* s_joystick;
+static bool s_joystickCaptured;     // CaptureJoystick was called for our window
+static bool s_joystickMessageQueued; // at most one MSG_JOY1MOVE waits in the queue
+static uint32_t s_lastJoystickPost;  // ms, ReadMilliseconds time of the last MSG_JOY1MOVE
+
+static const uint32_t JOYSTICK_PERIOD = 10; // ms between joystick position messages
+static const int AXIS_OFFSET = 32768;       // SDL axes run -32768..32767, ours 0..65535
+static const int DISPLAY_INDEX = 0;         // the primary display
+
+static bool WindowAlive() { return s_window.sdl != nullptr; }
+
+// lParam of size and mouse messages: low 16 bits x or width, high 16 bits y or height.
+static intptr_t PackWords(int low, int high) { return (intptr_t)((uint32_t)(high & 0xFFFF) << 16 | (uint32_t)(low & 0xFFFF)); }
+
+static intptr_t SendToWindow(uint32_t id, uintptr_t wParam, intptr_t lParam)
+{
+    return s_procedure ? s_procedure(&s_window, id, wParam, lParam) : 0;
+}
+
+static void Enqueue(uint32_t id, uintptr_t wParam, intptr_t lParam)
+{
+    s_queue.push_back({&s_window, id, wParam, lParam});
+}
+
+static intptr_t PackedDrawableSize()
+{
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(s_window.sdl, &width, &height);
+    return PackWords(width, height);
+}
+
+static void ApplyCursorCount() { SDL_ShowCursor(s_cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE); }
+
+// ---- Start and message boxes ---------------------------------------------
+
+bool OpenPlatform()
+{
+    // Without this SDL drops joystick input while another window has the focus.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        fprintf(stderr, "zephyr: no display found (%s); set DISPLAY to an X server or run under a desktop session\n",
+                SDL_GetError());
+        return false;
+    }
+    // With DISPLAY unset SDL quietly falls back to a driver that shows nothing.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0) {
+        fprintf(stderr, "zephyr: no display found; set DISPLAY to an X server or run under a desktop session\n");
+        SDL_Quit();
+        return false;
+    }
+    // A machine without joystick support still flies with the keyboard.
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    // SDL_GetTicks counts from SDL_Init on a monotonic clock: our program start.
+    return true;
+}
+
+// SDL has no question-mark icon; the information icon is the nearest.
+MessageBoxAnswer ShowMessageBox(WindowHandle owner, const char* text, const char* caption, MessageBoxKind kind)
+{
+    static const SDL_MessageBoxButtonData YES_NO[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, ANSWER_YES, "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, ANSWER_NO, "No"},
+    };
+    static const SDL_MessageBoxButtonData OK[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, ANSWER_OK, "OK"},
+    };
+    bool question = kind == BOX_YES_NO_QUESTION;
+    SDL_MessageBoxData box = {};
+    box.flags = question ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_ERROR;
+    box.window = owner == &s_window ? s_window.sdl : nullptr;
+    box.title = caption;
+    box.message = text;
+    box.numbuttons = question ? 2 : 1;
+    box.buttons = question ? YES_NO : OK;
+    int pressed = 0;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0)
+        return ANSWER_FAILED;
+    // Closed from the window manager: taken as the Escape button.
+    if (pressed < 0)
+        return question ? ANSWER_NO : ANSWER_OK;
+    return (MessageBoxAnswer)pressed;
+}
+
+// ---- Window class and window ---------------------------------------------
+
+// SDL reads the X11 class only when its video subsystem starts, so a class
+// other than the one it started with needs a restart; no window exists yet.
+void RegisterWindowClass(const char* className, WindowProcedure procedure, InstanceHandle)
+{
+    s_className = className;
+    s_procedure = procedure;
+    const char* current = getenv("SDL_VIDEO_X11_WMCLASS");
+    if (current && s_className == current)
+        return;
+    setenv("SDL_VIDEO_X11_WMCLASS", className, 1);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    ApplyCursorCount();
+}
+
+void UnregisterWindowClass(const char* className, InstanceHandle)
+{
+    if (s_className == className) {
+        s_className.clear();
+        s_procedure = nullptr;
+    }
+}
+
+// Made hidden, as Win32 makes a window without WS_VISIBLE; ShowAppWindow shows it.
+WindowHandle CreateAppWindow(const char* className, const char* title, bool borderless, int x, int y,
+                             int clientWidth, int clientHeight)
+{
+    if (!s_procedure || s_className != className || WindowAlive())
+        return nullptr;
+    // X11 picks the window's visual at creation, from these attributes: this is
+    // where the pixel format is really chosen. No profile or version request,
+    // so Mesa gives a compatibility context with the fixed-function pipeline.
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    bool fullScreen = borderless && s_modeSwitchPending;
+    if (fullScreen)
+        flags |= SDL_WINDOW_FULLSCREEN;
+    else if (borderless)
+        flags |= SDL_WINDOW_BORDERLESS;
+    else
+        flags |= SDL_WINDOW_RESIZABLE;
+    SDL_Window* window = SDL_CreateWindow(title, x, y, clientWidth, clientHeight, flags);
+    if (!window)
+        return nullptr;
+    if (fullScreen)
+        SDL_SetWindowDisplayMode(window, &s_fullScreenMode);
+    s_window = {window, true, fullScreen};
+    SendToWindow(MSG_SIZE, 0, PackedDrawableSize());
+    return &s_window;
+}
+
+// With a window manager, the frame is known only once the window is mapped:
+// then the client moves so that the frame's outer corner sits where asked.
+void ShowAppWindow(WindowHandle window)
+{
+    if (window != &s_window || !WindowAlive())
+        return;
+    SDL_ShowWindow(s_window.sdl);
+    SendToWindow(MSG_PAINT, 0, 0);
+    if (!(SDL_GetWindowFlags(s_window.sdl) & (SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN))) {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        SDL_GetWindowBordersSize(s_window.sdl, &top, &left, &bottom, &right);
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(s_window.sdl, &x, &y);
+        if (x != left || y != top)
+            SDL_SetWindowPosition(s_window.sdl, left, top);
+    }
+    if (s_window.fullScreen) {
+        SDL_DisplayMode mode;
+        if (SDL_GetCurrentDisplayMode(DISPLAY_INDEX, &mode) != 0 || mode.w != s_fullScreenMode.w ||
+            mode.h != s_fullScreenMode.h)
+            fprintf(stderr, "zephyr: the display did not switch to %dx%d\n", s_fullScreenMode.w, s_fullScreenMode.h);
+    }
+    SDL_RaiseWindow(s_window.sdl);
+    SDL_SetWindowInputFocus(s_window.sdl);
+}
+
+void SetWindowTitle(WindowHandle window, const char* title)
+{
+    if (window == &s_window && WindowAlive())
+        SDL_SetWindowTitle(s_window.sdl, title);
+}
+
+void GetClientSize(WindowHandle window, int* width, int* height)
+{
+    *width = 0;
+    *height = 0;
+    if (window == &s_window && WindowAlive())
+        SDL_GL_GetDrawableSize(s_window.sdl, width, height);
+}
+
+void ShowMouseCursor(bool visible)
+{
+    s_cursorCount += visible ? 1 : -1;
+    ApplyCursorCount();
+}
+
+// ---- Display mode ------------------------------------------------------------
+
+bool ReadDisplayMode(int* bitsPerPixel)
+{
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(DISPLAY_INDEX, &mode) != 0)
+        return false;
+    *bitsPerPixel = (int)SDL_BITSPERPIXEL(mode.format);
+    return true;
+}
+
+// Called before the window exists. SDL would report success for any mode and
+// quietly pick the nearest one, so only an exact match of the display's own
+// modes counts; the switch itself happens when the full-screen window is made.
+bool SwitchDisplayMode(int width, int height, int bitsPerPixel)
+{
+    SDL_DisplayMode current;
+    if (SDL_GetCurrentDisplayMode(DISPLAY_INDEX, &current) != 0)
+        return false;
+    SDL_DisplayMode wanted = current;
+    wanted.w = width;
+    wanted.h = height;
+    SDL_DisplayMode closest;
+    if (!SDL_GetClosestDisplayMode(DISPLAY_INDEX, &wanted, &closest))
+        return false;
+    if (closest.w != width || closest.h != height || (int)SDL_BITSPERPIXEL(closest.format) != bitsPerPixel)
+        return false;
+    s_fullScreenMode = closest;
+    s_modeSwitchPending = true;
+    return true;
+}
+
+// A destroyed full-screen window has already given the desktop mode back.
+void RestoreDisplayMode()
+{
+    if (s_window.fullScreen && WindowAlive())
+        SDL_SetWindowFullscreen(s_window.sdl, 0);
+    s_window.fullScreen = false;
+    s_modeSwitchPending = false;
+}
+
+// ---- Message queue -------------------------------------------------------------
+
+// Win32 virtual-key code of an SDL key, or 0 for keys the program has no use for.
+static int VirtualKeyOf(SDL_Keycode key)
+{
+    if (key >= SDLK_a && key <= SDLK_z)
+        return 'A' + (int)(key - SDLK_a);
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return '0' + (int)(key - SDLK_0);
+    switch (key) {
+    case SDLK_ESCAPE: return VKEY_ESCAPE;
+    case SDLK_LEFT: return VKEY_LEFT;
+    case SDLK_UP: return VKEY_UP;
+    case SDLK_RIGHT: return VKEY_RIGHT;
+    case SDLK_DOWN: return VKEY_DOWN;
+    case SDLK_F1: return VKEY_F1;
+    case SDLK_F2: return VKEY_F2;
+    case SDLK_F3: return VKEY_F3;
+    default: return 0;
+    }
+}
+
+static void OpenFirstJoystick()
+{
+    if (!s_joystick && SDL_NumJoysticks() > 0)
+        s_joystick = SDL_JoystickOpen(0);
+}
+
+static void TranslateWindowEvent(const SDL_WindowEvent& event)
+{
+    switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+        Enqueue(MSG_SIZE, 0, PackedDrawableSize());
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED: // as on Win32, a minimised client area is 0 by 0
+        Enqueue(MSG_SIZE, 0, PackWords(0, 0));
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        Enqueue(MSG_PAINT, 0, 0);
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        Enqueue(MSG_CLOSE, 0, 0);
+        break;
+    }
+}
+
+static void TranslateEvent(const SDL_Event& event)
+{
+    bool ours = WindowAlive();
+    Uint32 ourId = ours ? SDL_GetWindowID(s_window.sdl) : 0;
+    switch (event.type) {
+    case SDL_WINDOWEVENT:
+        if (ours && event.window.windowID == ourId)
+            TranslateWindowEvent(event.window);
+        break;
+    case SDL_QUIT: // a signal, or the session ending: the window is asked to close
+        if (ours)
+            Enqueue(MSG_CLOSE, 0, 0);
+        break;
+    case SDL_KEYDOWN:
+        if (ours && event.key.windowID == ourId) {
+            int virtualKey = VirtualKeyOf(event.key.keysym.sym);
+            if (virtualKey)
+                Enqueue(MSG_KEYDOWN, (uintptr_t)virtualKey, 0);
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (ours && event.button.windowID == ourId && event.button.button == SDL_BUTTON_LEFT)
+            Enqueue(MSG_LBUTTONDOWN, 0, PackWords(event.button.x, event.button.y));
+        break;
+    case SDL_JOYDEVICEADDED:
+        if (s_joystickCaptured)
+            OpenFirstJoystick();
+        break;
+    case SDL_JOYDEVICEREMOVED:
+        if (s_joystick && event.jdevice.which == SDL_JoystickInstanceID(s_joystick)) {
+            SDL_JoystickClose(s_joystick);
+            s_joystick = nullptr;
+            OpenFirstJoystick();
+        }
+        break;
+    }
+}
+
+// One position message per period, and never more than one waiting, so the
+// queue still runs dry and frames keep coming.
+static void PostJoystickPosition()
+{
+    if (!s_joystickCaptured || !s_joystick || !WindowAlive() || s_joystickMessageQueued)
+        return;
+    uint32_t now = ReadMilliseconds();
+    if (now - s_lastJoystickPost < JOYSTICK_PERIOD)
+        return;
+    s_lastJoystickPost = now;
+    int x = SDL_JoystickGetAxis(s_joystick, 0) + AXIS_OFFSET;
+    int y = SDL_JoystickGetAxis(s_joystick, 1) + AXIS_OFFSET;
+    Enqueue(MSG_JOY1MOVE, 0, PackWords(x, y));
+    s_joystickMessageQueued = true;
+}
+
+bool TakeMessage(WindowMessage* message)
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        TranslateEvent(event);
+    PostJoystickPosition();
+    if (s_queue.empty())
+        return false;
+    *message = s_queue.front();
+    s_queue.pop_front();
+    if (message->id == MSG_JOY1MOVE)
+        s_joystickMessageQueued = false;
+    return true;
+}
+
+// Messages still queued for a window that has gone are dropped, as Win32 drops them.
+intptr_t DispatchMessageToWindow(const WindowMessage& message)
+{
+    if (message.window != &s_window || !WindowAlive())
+        return 0;
+    return SendToWindow(message.id, message.wParam, message.lParam);
+}
+
+void PostQuit(int exitCode) { s_queue.push_back({nullptr, MSG_QUIT, (uintptr_t)exitCode, 0}); }
+
+intptr_t DefaultWindowProcedure(WindowHandle window, uint32_t id, uintptr_t, intptr_t)
+{
+    if (id == MSG_CLOSE && window == &s_window && WindowAlive()) {
+        SDL_DestroyWindow(s_window.sdl);
+        s_window.sdl = nullptr;
+        SendToWindow(MSG_DESTROY, 0, 0);
+    }
+    return 0;
+}
+
+// ---- OpenGL --------------------------------------------------------------------
+
+DeviceContextHandle GetDeviceContext(WindowHandle window) { return window; }
+void ReleaseDeviceContext(WindowHandle, DeviceContextHandle) {}
+
+// The only format there is: the visual the window was made with.
+int ChoosePixelFormat(DeviceContextHandle deviceContext, const PixelFormatRequest& request)
+{
+    if (deviceContext != &s_window || !WindowAlive() || !s_window.madeForOpenGl || !request.doubleBuffered)
+        return 0;
+    return 1;
+}
+
+// Nothing left to set: the attributes went in before the window was made,
+// which is when SDL and X11 fix the visual.
+bool SetPixelFormat(DeviceContextHandle deviceContext, int format, const PixelFormatRequest&)
+{
+    return deviceContext == &s_window && WindowAlive() && format == 1;
+}
+
+RenderContextHandle CreateGlContext(DeviceContextHandle deviceContext)
+{
+    if (deviceContext != &s_window || !WindowAlive() || s_context.gl)
+        return nullptr;
+    s_context.gl = SDL_GL_CreateContext(s_window.sdl);
+    if (!s_context.gl)
+        return nullptr;
+    // Wait for the display refresh where the driver can, rather than spinning
+    // at thousands of frames a second; without vsync frames run unpaced.
+    SDL_GL_SetSwapInterval(1);
+    return &s_context;
+}
+
+bool MakeGlContextCurrent(DeviceContextHandle deviceContext, RenderContextHandle context)
+{
+    if (!context)
+        return SDL_GL_MakeCurrent(nullptr, nullptr) == 0;
+    if (context != &s_context || deviceContext != &s_window || !WindowAlive())
+        return false;
+    return SDL_GL_MakeCurrent(s_window.sdl, s_context.gl) == 0;
+}
+
+void DeleteGlContext(RenderContextHandle context)
+{
+    if (context == &s_context && s_context.gl) {
+        SDL_GL_DeleteContext(s_context.gl);
+        s_context.gl = nullptr;
+    }
+}
+
+void SwapFrameBuffers(DeviceContextHandle deviceContext)
+{
+    if (deviceContext == &s_window && WindowAlive())
+        SDL_GL_SwapWindow(s_window.sdl);
+}
+
+// ---- Keys, clock, joystick ----------------------------------------------------
+
+// Letters follow the keyboard layout, as Win32's do; digits are those of the
+// main keyboard, and the other keys sit at fixed places.
+static SDL_Scancode ScancodeOf(int virtualKey)
+{
+    if (virtualKey >= 'A' && virtualKey <= 'Z')
+        return SDL_GetScancodeFromKey(SDLK_a + (virtualKey - 'A'));
+    if (virtualKey == '0')
+        return SDL_SCANCODE_0;
+    if (virtualKey >= '1' && virtualKey <= '9')
+        return (SDL_Scancode)(SDL_SCANCODE_1 + (virtualKey - '1'));
+    switch (virtualKey) {
+    case VKEY_ESCAPE: return SDL_SCANCODE_ESCAPE;
+    case VKEY_LEFT: return SDL_SCANCODE_LEFT;
+    case VKEY_UP: return SDL_SCANCODE_UP;
+    case VKEY_RIGHT: return SDL_SCANCODE_RIGHT;
+    case VKEY_DOWN: return SDL_SCANCODE_DOWN;
+    case VKEY_F1: return SDL_SCANCODE_F1;
+    case VKEY_F2: return SDL_SCANCODE_F2;
+    case VKEY_F3: return SDL_SCANCODE_F3;
+    default: return SDL_SCANCODE_UNKNOWN;
+    }
+}
+
+// The state is as fresh as the last SDL_PollEvent, which the main loop runs
+// just before every frame.
+bool IsKeyDown(int virtualKey)
+{
+    if (!WindowAlive() || SDL_GetKeyboardFocus() != s_window.sdl)
+        return false;
+    SDL_Scancode scancode = ScancodeOf(virtualKey);
+    if (scancode == SDL_SCANCODE_UNKNOWN)
+        return false;
+    return SDL_GetKeyboardState(nullptr)[scancode] != 0;
+}
+
+uint32_t ReadMilliseconds() { return SDL_GetTicks(); }
+
+int CountJoystickDevices() { return SDL_NumJoysticks(); }
+
+bool CaptureJoystick(WindowHandle window)
+{
+    if (window != &s_window || !WindowAlive())
+        return false;
+    s_joystickCaptured = true;
+    OpenFirstJoystick();
+    return s_joystick != nullptr;
+}
