@@ -1,0 +1,85 @@
+// The height-map terrain: loading the samples, the height lookup under a
+// point and the drawing of the ground as one triangle strip.
+#include <GL/gl.h>
+#include <cstdio>
+
+#include "flight/aircraft.h"
+#include "platform/platform.h"
+#include "render/scene.h"
+
+unsigned char g_heightMap[HEIGHT_MAP_BYTES];
+
+// Grid step of the drawn mesh in feet; the strips run from x = 0 up to and
+// including x = 1024, so the mesh reaches one strip past the map (to 1040),
+// whose heights come round again from the wrap.
+static const int TERRAIN_STEP = 16;
+static const int TERRAIN_LAST_STRIP_X = HEIGHT_MAP_SIDE;
+static const int TERRAIN_LAST_Z = HEIGHT_MAP_SIDE;
+// Race mode flattens the landscape to a fifth of its height.
+static const float RACE_HEIGHT_SCALE = 0.2f;
+
+void LoadHeightMap(const char* fileName, int byteCount, unsigned char* buffer)
+{
+    FILE* file = fopen(fileName, "rb");
+    if (!file) {
+        ShowMessageBox(nullptr, "Can't find the height map!", "Error", BOX_OK_ERROR);
+        return;
+    }
+    // A short file is not an error: the samples past its end stay 0.
+    fread(buffer, 1, (size_t)byteCount, file);
+    if (ferror(file))
+        ShowMessageBox(nullptr, "Can't get data!", "Error", BOX_OK_ERROR);
+    fclose(file);
+}
+
+// Any int, INT_MIN included, onto 0..1023 (the side is a power of two).
+static int WrapOntoMap(int coordinate)
+{
+    return (int)((unsigned)coordinate & (unsigned)(HEIGHT_MAP_SIDE - 1));
+}
+
+int TerrainHeightAt(const unsigned char* map, int x, int z)
+{
+    if (!map)
+        return 0;
+    int sample = map[WrapOntoMap(z) * HEIGHT_MAP_SIDE + WrapOntoMap(x)];
+    if (g_raceMode == 1)
+        return (int)(sample * RACE_HEIGHT_SCALE);
+    return sample;
+}
+
+void SetTerrainTexCoord(float x, float z)
+{
+    glTexCoord2f(x / HEIGHT_MAP_SIDE, -z / HEIGHT_MAP_SIDE);
+}
+
+static void EmitTerrainVertex(const unsigned char* map, int x, int z)
+{
+    SetTerrainTexCoord((float)x, (float)z);
+    glVertex3i(x, TerrainHeightAt(map, x, z), z);
+}
+
+// Even strips walk z up emitting x + 16 then x, odd strips walk z down
+// emitting x then x + 16, so consecutive strips share their join vertex and
+// the whole ground is one strip.
+void DrawTerrain(const unsigned char* map)
+{
+    if (!map)
+        return;
+    glBindTexture(GL_TEXTURE_2D, g_textures[TEX_TERRAIN]);
+    glBegin(GL_TRIANGLE_STRIP);
+    for (int x = 0, strip = 0; x <= TERRAIN_LAST_STRIP_X; x += TERRAIN_STEP, strip++) {
+        if (strip % 2 == 0) {
+            for (int z = 0; z <= TERRAIN_LAST_Z; z += TERRAIN_STEP) {
+                EmitTerrainVertex(map, x + TERRAIN_STEP, z);
+                EmitTerrainVertex(map, x, z);
+            }
+        } else {
+            for (int z = TERRAIN_LAST_Z; z >= 0; z -= TERRAIN_STEP) {
+                EmitTerrainVertex(map, x, z);
+                EmitTerrainVertex(map, x + TERRAIN_STEP, z);
+            }
+        }
+    }
+    glEnd();
+}
