@@ -88,7 +88,7 @@ std::string FormatReading(double value, int digits)
 
     std::string mantissa = kept.substr(1, digits - 1);
     DropTrailingZeros(mantissa);
-    char exponentText[8];
+    char exponentText[16];
     snprintf(exponentText, sizeof exponentText, "e%c%03d", leadingExponent < 0 ? '-' : '+',
              std::abs(leadingExponent));
     return text + kept[0] + "." + mantissa + exponentText;

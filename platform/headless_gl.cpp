@@ -30,7 +30,7 @@ static EGLDisplay OpenSurfacelessDisplay()
 // insist on 8 bits of red.
 static bool ChooseEightBitConfig(EGLDisplay display, EGLConfig* chosen)
 {
-    const EGLint attributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_RED_SIZE, 8,
+    const EGLint attributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_RED_SIZE, 8,
                                  EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
     EGLConfig configs[64];
     EGLint count = 0;

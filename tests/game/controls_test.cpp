@@ -1,0 +1,171 @@
+// The pilot's controls: which held key wins, the re-launch, and the joystick.
+#include <gtest/gtest.h>
+
+#include "app/shell.h"
+#include "flight/aircraft.h"
+#include "game/frame.h"
+#include "platform/scripted.h"
+#include "program_state.h"
+
+namespace {
+
+struct Controls : ::testing::Test {
+    void SetUp() override
+    {
+        ResetProgramState();
+        g_aircraft.elevatorRate = 0.75f;
+        g_aircraft.aileronRate = 0.5f;
+        g_fullThrust = 0.8f;
+    }
+    static void PollWith(std::initializer_list<int> keys)
+    {
+        ReleaseAllKeys();
+        for (int key : keys)
+            HoldKey(key, true);
+        PollKeyboard();
+    }
+};
+
+TEST_F(Controls, LaterRowsWin)
+{
+    PollWith({VKEY_UP, VKEY_DOWN});
+    EXPECT_EQ(g_aircraft.elevatorInput, 22 * 0.75f);
+    PollWith({VKEY_UP});
+    EXPECT_EQ(g_aircraft.elevatorInput, -26 * 0.75f);
+    PollWith({VKEY_LEFT, VKEY_RIGHT});
+    EXPECT_EQ(g_aircraft.aileronInput, 40 * 0.5f);
+    PollWith({VKEY_LEFT});
+    EXPECT_EQ(g_aircraft.aileronInput, -40 * 0.5f);
+
+    PollWith({'2', '3', '4'});
+    EXPECT_EQ(g_aircraft.thrust, 0.8f * 0.8f);
+    PollWith({'1', '2'});
+    EXPECT_EQ(g_aircraft.thrust, 0.8f * 0.4f);
+    PollWith({'1'});
+    EXPECT_EQ(g_aircraft.thrust, 0.0f);
+    PollWith({'R', '2'}); // the re-launch is examined later and opens the throttle fully
+    EXPECT_EQ(g_aircraft.thrust, 0.8f);
+
+    PollWith({'H', 'N'});
+    EXPECT_FALSE(g_hudVisible);
+    PollWith({'H'});
+    EXPECT_TRUE(g_hudVisible);
+    PollWith({'J', 'K'});
+    EXPECT_FALSE(g_joystickEnabled);
+
+    PollWith({VKEY_F3, VKEY_F2});
+    EXPECT_EQ(g_viewMode, 3);
+    PollWith({VKEY_F1});
+    EXPECT_EQ(g_viewMode, 1);
+}
+
+TEST_F(Controls, LaunchPauseAndRelaunchFlags)
+{
+    PollWith({'L', 'P'});
+    EXPECT_FALSE(g_flying);
+    EXPECT_TRUE(g_launched);
+    EXPECT_FALSE(g_raceClockRunning);
+
+    ResetProgramState();
+    PollWith({'P', 'R'});
+    EXPECT_TRUE(g_flying);
+    EXPECT_TRUE(g_raceClockRunning);
+
+    PollWith({'L'});
+    EXPECT_TRUE(g_flying && g_launched && g_raceClockRunning);
+}
+
+TEST_F(Controls, TrimMovesATenthPerFrameWithoutBounds)
+{
+    float start = g_aircraft.elevatorTrim;
+    for (int frame = 0; frame < 200; frame++)
+        PollWith({'A'});
+    EXPECT_NEAR(g_aircraft.elevatorTrim, start + 20, 1e-3);
+    PollWith({'A', 'Q'});
+    EXPECT_NEAR(g_aircraft.elevatorTrim, start + 20, 1e-3);
+}
+
+TEST_F(Controls, ArrowKeysAreIgnoredWhileTheJoystickSteers)
+{
+    g_joystickEnabled = true;
+    g_aircraft.elevatorInput = 3;
+    PollWith({VKEY_UP, VKEY_LEFT});
+    EXPECT_EQ(g_aircraft.elevatorInput, 3.0f);
+    EXPECT_EQ(g_aircraft.aileronInput, 0.0f);
+}
+
+TEST_F(Controls, RelaunchStartsANewFlightFromTheLaunchPoint)
+{
+    g_aircraft.position = Vector3(10, 2, 30);
+    g_aircraft.rollRate = 1000;
+    g_aircraft.stepRotation.m[1] = 0.5f;
+    g_aircraft.elevatorTrim = 7;
+    g_laps = 4;
+    g_flightOver = true;
+    PollWith({'R'});
+    EXPECT_EQ(g_aircraft.position.x, 300.0f);
+    EXPECT_EQ(g_aircraft.position.y, 35.0f);
+    EXPECT_EQ(g_aircraft.position.z, 240.0f);
+    EXPECT_EQ(g_aircraft.velocity.x, 20.0f);
+    EXPECT_EQ(g_aircraft.rollRate, 0.0f); // the old turn does not carry into the new flight
+    EXPECT_EQ(g_aircraft.stepRotation.m[1], 0.0f);
+    EXPECT_EQ(g_aircraft.elevatorTrim, 7.0f);
+    EXPECT_EQ(g_laps, 0.0f);
+    EXPECT_FALSE(g_flightOver);
+    EXPECT_TRUE(g_flying);
+    EXPECT_TRUE(g_launched); // so the attitude follows the flight even before any L
+}
+
+TEST_F(Controls, RaceRelaunchRestartsTheClockAndForgetsThePylons)
+{
+    g_raceMode = 1;
+    SetClockMilliseconds(123456);
+    for (Pylon& pylon : g_pylons)
+        pylon.armed = pylon.rounded = true;
+    PollWith({'R'});
+    EXPECT_EQ(g_aircraft.position.x, 420.0f);
+    EXPECT_EQ(g_aircraft.position.y, 15.0f);
+    EXPECT_EQ(g_aircraft.position.z, 290.0f);
+    EXPECT_EQ(g_aircraft.velocity.x, -30.0f);
+    EXPECT_EQ(g_aircraft.bodyPoints[0].x, -1.3f);
+    EXPECT_EQ(g_raceStartTime, (float)(123456 * 0.001f));
+    for (const Pylon& pylon : g_pylons) {
+        EXPECT_FALSE(pylon.armed);
+        EXPECT_FALSE(pylon.rounded);
+    }
+}
+
+intptr_t Packed(uint32_t x, uint32_t y) { return (intptr_t)(y << 16 | x); }
+
+struct JoystickCase {
+    uint32_t x, y;
+    float aileronSteps, elevatorSteps; // multiples of 0.55 and 0.75
+};
+
+TEST_F(Controls, JoystickPositionsBecomeStickInputs)
+{
+    const JoystickCase cases[] = {
+        {32256, 31744, 0, 0},  {32767, 32767, 0, 0}, {32768, 32768, 1, 1},
+        {32255, 31743, -1, -1}, {0, 0, -63, -31},    {65535, 65535, 64, 32},
+    };
+    g_joystickEnabled = true;
+    for (const JoystickCase& c : cases) {
+        ApplyJoystickPosition(Packed(c.x, c.y));
+        EXPECT_EQ(g_aircraft.aileronInput, c.aileronSteps * 0.55f * 0.5f) << c.x;
+        EXPECT_EQ(g_aircraft.elevatorInput, c.elevatorSteps * 0.75f * 0.75f) << c.y;
+    }
+    EXPECT_NEAR(g_aircraft.aileronInput, 35.2f * 0.5f, 1e-5);
+    EXPECT_NEAR(g_aircraft.elevatorInput, 24 * 0.75f, 1e-5);
+    ApplyJoystickPosition(Packed(0, 0));
+    EXPECT_NEAR(g_aircraft.aileronInput, -34.65f * 0.5f, 1e-5);
+    EXPECT_NEAR(g_aircraft.elevatorInput, -23.25f * 0.75f, 1e-5);
+}
+
+TEST_F(Controls, JoystickPositionsAreIgnoredWhileTheKeyboardSteers)
+{
+    ApplyJoystickPosition(Packed(0, 0));
+    EXPECT_EQ(g_aircraft.aileronInput, 0.0f);
+    EXPECT_EQ(g_aircraft.elevatorInput, 0.0f);
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+// The frame driver's phases as the pilot meets them.
+#include "game_fixture.h"
+
+namespace {
+
+using FrameDriver = GameFrames;
+
+TEST_F(FrameDriver, WaitsAtTheLaunchPointWithThePrompt)
+{
+    Frame();
+    EXPECT_TRUE(ShowsAt("Press L to launch or continue", 300, 90));
+    EXPECT_EQ(g_aircraft.position.x, 300.0f);
+    EXPECT_EQ(g_aircraft.rotatedPoints[0].x, 1.3f); // drawn in its start attitude
+    Frame({'L'});
+    EXPECT_FALSE(Shows("Press L to launch or continue"));
+    EXPECT_GT(g_aircraft.position.x, 300.0f);
+}
+
+TEST_F(FrameDriver, ALaunchInTheFirstSecondMovesNothing)
+{
+    g_frameTime = 0;
+    for (int frame = 0; frame < 30; frame++)
+        Frame({'L'});
+    EXPECT_TRUE(g_flying);
+    EXPECT_EQ(g_aircraft.position.x, 300.0f);
+    EXPECT_EQ(g_aircraft.position.y, 36.0f);
+    EXPECT_EQ(g_aircraft.bodyPoints[0].x, 1.3f);
+}
+
+TEST_F(FrameDriver, PauseFreezesTheAircraftAndShowsThePrompt)
+{
+    Frame({'L'});
+    for (int frame = 0; frame < 10; frame++)
+        Frame();
+    Frame({'P'});
+    Vector3 position = g_aircraft.position;
+    Vector3 nose = g_aircraft.rotatedPoints[0];
+    for (int frame = 0; frame < 5; frame++)
+        Frame();
+    EXPECT_TRUE(Shows("Press L to launch or continue"));
+    EXPECT_EQ(g_aircraft.position.x, position.x);
+    EXPECT_EQ(g_aircraft.position.y, position.y);
+    EXPECT_EQ(g_aircraft.rotatedPoints[0].y, nose.y);
+    Frame({'L'}); // continues from where it stopped
+    EXPECT_NE(g_aircraft.position.x, position.x);
+}
+
+TEST_F(FrameDriver, AfterGroundContactTheLaunchKeyDoesNotResume)
+{
+    g_aircraft.position = Vector3(300, -1, 241);
+    g_aircraft.velocity = Vector3(5, -1, 0);
+    g_aircraft.thrust = 0;
+    Frame({'L'});
+    EXPECT_FALSE(g_flying);
+    EXPECT_TRUE(g_flightOver);
+    Vector3 position = g_aircraft.position;
+    Frame({'L'});
+    EXPECT_FALSE(g_flying);
+    EXPECT_FALSE(g_raceClockRunning);
+    EXPECT_EQ(g_aircraft.position.x, position.x);
+    EXPECT_TRUE(ShowsAt("Press R to re-launch", 320, 70));
+    EXPECT_FALSE(Shows("Press L to launch or continue"));
+}
+
+TEST_F(FrameDriver, KeyboardInputsLastOneFrameJoystickInputsStay)
+{
+    Frame({VKEY_DOWN});
+    EXPECT_EQ(g_aircraft.elevatorInput, 0.0f); // cleared at the end of its frame
+
+    // The J frame still reads the arrows and skips the clearing.
+    Frame({VKEY_DOWN, 'J'});
+    EXPECT_EQ(g_aircraft.elevatorInput, 22 * g_aircraft.elevatorRate);
+    Frame({VKEY_UP});
+    EXPECT_EQ(g_aircraft.elevatorInput, 22 * g_aircraft.elevatorRate);
+    MainWindowProc(nullptr, MSG_JOY1MOVE, 0, (intptr_t)(32768u << 16 | 0));
+    Frame();
+    EXPECT_EQ(g_aircraft.aileronInput, -63 * 0.55f * g_aircraft.aileronRate);
+    EXPECT_EQ(g_aircraft.elevatorInput, 0.75f * g_aircraft.elevatorRate);
+
+    // The K frame does not read the arrows, and clears at its end.
+    Frame({VKEY_UP, 'K'});
+    EXPECT_EQ(g_aircraft.elevatorInput, 0.0f);
+    EXPECT_EQ(g_aircraft.aileronInput, 0.0f);
+}
+
+TEST_F(FrameDriver, NoseViewLooksAlongTheHeading)
+{
+    Frame(); // the axes come from the previous frame's chain
+    Frame({VKEY_F3});
+    GLfloat modelview[16];
+    // The frame leaves the view in the modelview matrix: its third row is
+    // the backwards viewing direction.
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    EXPECT_NEAR(-modelview[2], 1.0f, 1e-5);  // looking along +x
+    EXPECT_NEAR(modelview[5], 1.0f, 1e-5);   // up is +y
+}
+
+TEST_F(FrameDriver, RaceStartsFromItsOwnLaunchState)
+{
+    StartRace();
+    Frame();
+    EXPECT_TRUE(ShowsAt("Time (sec):", 50, 480));
+    EXPECT_TRUE(ShowsAt("0.", 160, 480));
+    EXPECT_TRUE(ShowsAt("Laps:", 260, 480));
+    EXPECT_TRUE(ShowsAt("0.", 350, 480));
+    EXPECT_FALSE(g_flightOver); // the launch point is outside both hit boxes
+    EXPECT_EQ(g_aircraft.rotatedPoints[0].x, -1.3f);
+}
+
+TEST_F(FrameDriver, ReadoutsShowWhileHeld)
+{
+    Frame({'H'});
+    EXPECT_TRUE(ShowsAt("Airspeed (mph):", 50, 500));
+    EXPECT_TRUE(ShowsAt("Altitude (ft):", 260, 500));
+    EXPECT_TRUE(ShowsAt("36.", 350, 500));
+    EXPECT_TRUE(ShowsAt("VSI (ft/min):", 440, 500));
+    EXPECT_TRUE(ShowsAt("0.", 530, 500));
+    EXPECT_TRUE(ShowsAt("Trim:", 600, 500));
+    EXPECT_TRUE(ShowsAt("4.1", 670, 500));
+    // 20 ft/s is 13.636 mph.
+    EXPECT_TRUE(ShowsAt("13.636", 160, 500));
+    Frame({'N'});
+    EXPECT_FALSE(Shows("Trim:"));
+}
+
+} // namespace

@@ -1,0 +1,59 @@
+#include "program_state.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+#include "app/shell.h"
+#include "flight/aircraft.h"
+#include "game/frame.h"
+#include "platform/scripted.h"
+#include "render/scene.h"
+
+void ResetProgramState()
+{
+    ResetScriptedPlatform();
+    g_fullScreen = true;
+    g_fillPolygons = true;
+    g_window = nullptr;
+    g_appInstance = nullptr;
+    g_deviceContext = nullptr;
+    g_renderContext = nullptr;
+    g_clientRect = ClientRect{0, 0, 0, 0};
+    g_camera = Camera();
+    g_fullThrust = 0.66f;
+    g_aircraft = Aircraft();
+    g_raceMode = 0;
+    g_frameTime = 0;
+    for (Pylon& pylon : g_pylons)
+        pylon = Pylon();
+    g_flying = g_launched = g_flightOver = g_hudVisible = g_joystickEnabled = g_raceClockRunning = false;
+    g_viewMode = 1;
+    g_laps = g_raceStartTime = g_raceElapsed = 0;
+    memset(g_textures, 0, sizeof g_textures);
+    memset(g_heightMap, 0, sizeof g_heightMap);
+    g_fontListBase = 0;
+}
+
+TemporaryWorkingFolder::TemporaryWorkingFolder()
+{
+    char pattern[] = "/tmp/zephyr-test-XXXXXX";
+    path = mkdtemp(pattern);
+    previous = std::filesystem::current_path().string();
+    std::filesystem::current_path(path);
+}
+
+TemporaryWorkingFolder::~TemporaryWorkingFolder()
+{
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(path);
+}
+
+void TemporaryWorkingFolder::Write(const std::string& name, const std::string& contents) const
+{
+    FILE* file = fopen((path + "/" + name).c_str(), "wb");
+    fwrite(contents.data(), 1, contents.size(), file);
+    fclose(file);
+}
