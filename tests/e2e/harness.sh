@@ -1,0 +1,232 @@
+# Whole-program test harness: sourced by the tests of this folder. It starts a
+# private X server, runs the real binary in a data folder, answers its message
+# boxes, waits for window titles, sends keys and takes screenshots. Every
+# function that waits takes a timeout in seconds and fails (status 1) with a
+# message on standard error when it runs out.
+#
+# Message boxes are found by their caption in the window tree: they store their
+# name only as UTF8_STRING and have no class, so `xdotool search` misses them,
+# and they never take the focus, so keys are sent to them directly.
+
+for e2e_tool in Xvfb xdotool xwininfo import convert compare; do
+    command -v "$e2e_tool" >/dev/null || { echo "FAIL: $e2e_tool is not installed" >&2; exit 1; }
+done
+
+E2E_POLL=0.1             # s between looks at the window tree
+E2E_ERROR_BOX_COUNT=0    # "Error" boxes dismissed so far
+E2E_TITLE=               # the title e2e_wait_title saw
+E2E_PROGRAM_PID=
+E2E_XVFB_PID=
+E2E_WORK_DIR=$(mktemp -d /tmp/zephyr-e2e.XXXXXX)
+E2E_STDOUT=$E2E_WORK_DIR/stdout.txt
+E2E_STDERR=$E2E_WORK_DIR/stderr.txt
+
+e2e_fail() {
+    echo "FAIL: $*" >&2
+    if [ -s "$E2E_STDERR" ]; then
+        echo "--- program stderr:" >&2
+        cat "$E2E_STDERR" >&2
+    fi
+    exit 1
+}
+
+e2e_cleanup() {
+    if e2e_program_running; then
+        # SIGTERM closes the window in an orderly way, unless a box is up.
+        kill "$E2E_PROGRAM_PID" 2>/dev/null
+        sleep 1
+        kill -9 "$E2E_PROGRAM_PID" 2>/dev/null
+    fi
+    if [ -n "$E2E_XVFB_PID" ]; then
+        kill "$E2E_XVFB_PID" 2>/dev/null
+        wait "$E2E_XVFB_PID" 2>/dev/null
+    fi
+    rm -rf "$E2E_WORK_DIR"
+}
+trap e2e_cleanup EXIT
+
+# True while process PID runs; a child that has exited but is not yet waited
+# for still answers kill -0, so its state is read instead.
+e2e_alive() { ps -o stat= -p "$1" 2>/dev/null | grep -qv '^Z'; }
+
+# Seconds since the epoch with a fraction, for deadlines.
+e2e_now() { date +%s.%N; }
+e2e_before() { awk -v now="$(e2e_now)" -v deadline="$1" 'BEGIN { exit !(now < deadline) }'; }
+e2e_deadline() { awk -v now="$(e2e_now)" -v wait="$1" 'BEGIN { printf "%.3f", now + wait }'; }
+
+# Starts Xvfb on a display number it picks itself, 1024x768 at 24 bits, and
+# exports DISPLAY.
+e2e_start_display() {
+    local fdfile=$E2E_WORK_DIR/display
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fdfile" 2>"$E2E_WORK_DIR/xvfb.log" &
+    E2E_XVFB_PID=$!
+    local deadline
+    deadline=$(e2e_deadline 10)
+    while ! [ -s "$fdfile" ]; do
+        e2e_alive "$E2E_XVFB_PID" || e2e_fail "Xvfb did not start: $(cat "$E2E_WORK_DIR/xvfb.log")"
+        e2e_before "$deadline" || e2e_fail "Xvfb gave no display number"
+        sleep "$E2E_POLL"
+    done
+    export DISPLAY=":$(head -n1 "$fdfile")"
+}
+
+# Runs BINARY in DATA_DIR (the program reads its files from the working
+# directory); a missing folder is replaced by an empty one.
+e2e_run_program() {
+    local binary=$1 data=$2
+    if ! [ -d "$data" ]; then
+        data=$E2E_WORK_DIR/empty-data
+        mkdir -p "$data"
+    fi
+    (cd "$data" && exec "$binary") >"$E2E_STDOUT" 2>"$E2E_STDERR" &
+    E2E_PROGRAM_PID=$!
+}
+
+e2e_program_running() { [ -n "$E2E_PROGRAM_PID" ] && e2e_alive "$E2E_PROGRAM_PID"; }
+
+# Prints the id of a viewable top-level window named CAPTION, if there is one.
+e2e_find_box() {
+    local caption=$1 id
+    for id in $(xwininfo -root -tree 2>/dev/null | grep -F "\"$caption\":" | awk '{ print $1 }'); do
+        if xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# Waits up to TIMEOUT for the box named CAPTION and prints its id.
+e2e_wait_box() {
+    local caption=$1 timeout=$2 deadline id
+    deadline=$(e2e_deadline "$timeout")
+    while e2e_before "$deadline"; do
+        id=$(e2e_find_box "$caption") && { echo "$id"; return 0; }
+        e2e_program_running || { echo "no \"$caption\" box: the program has exited" >&2; return 1; }
+        sleep "$E2E_POLL"
+    done
+    echo "no \"$caption\" box within $timeout s" >&2
+    return 1
+}
+
+# Sends KEY (Return or Escape) to the box with window ID and waits until it is
+# gone. The next box may get the same id, but only after a visible gap.
+e2e_press_in_box() {
+    local id=$1 key=$2 deadline
+    xdotool key --window "$id" "$key" 2>/dev/null
+    deadline=$(e2e_deadline 5)
+    while xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; do
+        e2e_before "$deadline" || { echo "box $id stayed after $key" >&2; return 1; }
+        sleep 0.05
+    done
+}
+
+# Waits for the box named CAPTION and answers it with KEY.
+e2e_answer_box() {
+    local caption=$1 key=$2 timeout=${3:-10} id
+    id=$(e2e_wait_box "$caption" "$timeout") || return 1
+    e2e_press_in_box "$id" "$key"
+}
+
+# Dismisses every "Error" box on screen now; counts them in E2E_ERROR_BOX_COUNT.
+e2e_dismiss_visible_error_boxes() {
+    local id
+    while id=$(e2e_find_box Error); do
+        e2e_press_in_box "$id" Return || return 1
+        E2E_ERROR_BOX_COUNT=$((E2E_ERROR_BOX_COUNT + 1))
+    done
+}
+
+# Dismisses "Error" boxes as they come until none has shown for QUIET seconds
+# (default 2) or the program has exited.
+e2e_dismiss_error_boxes() {
+    local quiet=${1:-2} deadline
+    deadline=$(e2e_deadline "$quiet")
+    while e2e_before "$deadline" && e2e_program_running; do
+        if e2e_find_box Error >/dev/null; then
+            e2e_dismiss_visible_error_boxes || return 1
+            deadline=$(e2e_deadline "$quiet")
+        fi
+        sleep "$E2E_POLL"
+    done
+}
+
+# Prints the id of the program's window, found by its class.
+e2e_program_window() { xdotool search --class '^Wrenfield$' 2>/dev/null | head -n1; }
+
+e2e_window_title() {
+    local id
+    id=$(e2e_program_window) && [ -n "$id" ] && xdotool getwindowname "$id" 2>/dev/null
+}
+
+# Waits until the program window's title matches the extended regular
+# expression PATTERN, dismissing "Error" boxes meanwhile; the title is left in
+# E2E_TITLE. Not to be called in a subshell, which would lose the box count.
+e2e_wait_title() {
+    local pattern=$1 timeout=$2 deadline title=
+    deadline=$(e2e_deadline "$timeout")
+    while e2e_before "$deadline"; do
+        e2e_dismiss_visible_error_boxes || return 1
+        title=$(e2e_window_title)
+        if [ -n "$title" ] && echo "$title" | grep -Eq -- "$pattern"; then
+            E2E_TITLE=$title
+            return 0
+        fi
+        e2e_program_running || { echo "the program exited before a title matched $pattern" >&2; return 1; }
+        sleep "$E2E_POLL"
+    done
+    echo "no title matched $pattern within $timeout s (last: \"$title\")" >&2
+    return 1
+}
+
+# Focuses the program window and taps KEY (an X keysym name such as Escape, Up, l).
+e2e_key() {
+    local id
+    id=$(e2e_program_window)
+    [ -n "$id" ] || { echo "no program window for key $1" >&2; return 1; }
+    xdotool windowfocus "$id" key "$1" 2>/dev/null
+}
+
+# Holds KEY down for SECONDS: polled keys need it held over at least two frames.
+e2e_hold_key() {
+    local key=$1 seconds=$2 id
+    id=$(e2e_program_window)
+    [ -n "$id" ] || { echo "no program window for key $key" >&2; return 1; }
+    xdotool windowfocus "$id" keydown "$key" 2>/dev/null
+    sleep "$seconds"
+    xdotool keyup "$key" 2>/dev/null
+}
+
+# Saves the whole screen as a PNG.
+e2e_screenshot() { import -window root "PNG:$1"; }
+
+# Brightest channel value (0 to 1) in the rectangle WxH+X+Y of a screenshot.
+e2e_brightest() { convert "$1" -crop "$2" +repage -format '%[fx:maxima]' info:; }
+
+# Number of pixels that differ between two screenshots in the rectangle WxH+X+Y.
+e2e_changed_pixels() {
+    compare -metric AE "$1[$3]" "$2[$3]" null: 2>&1
+}
+
+# Clicks the left button at (X, Y) of the window with ID.
+e2e_click() { xdotool mousemove --window "$1" "$2" "$3" click 1 2>/dev/null; }
+
+# Waits up to TIMEOUT for the program to exit; its exit status becomes ours.
+e2e_wait_exit() {
+    local timeout=$1 deadline status
+    deadline=$(e2e_deadline "$timeout")
+    while e2e_program_running; do
+        e2e_before "$deadline" || { echo "the program still runs after $timeout s" >&2; return 124; }
+        sleep "$E2E_POLL"
+    done
+    wait "$E2E_PROGRAM_PID"
+    status=$?
+    E2E_PROGRAM_PID=
+    return $status
+}
+
+# The window geometry as "X Y WIDTH HEIGHT" (client area, absolute position).
+e2e_window_geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+                             /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }'
+}
