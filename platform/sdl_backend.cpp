@@ -95,6 +95,7 @@ bool OpenPlatform()
 }
 
 // SDL has no question-mark icon; the information icon is the nearest.
+// Works before any window exists, and before SDL_Init too.
 MessageBoxAnswer ShowMessageBox(WindowHandle owner, const char* text, const char* caption, MessageBoxKind kind)
 {
     static const SDL_MessageBoxButtonData YES_NO[] = {
@@ -369,8 +370,9 @@ static void PostJoystickPosition()
 
 bool TakeMessage(WindowMessage* message)
 {
+    SDL_PumpEvents();
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         TranslateEvent(event);
     PostJoystickPosition();
     if (s_queue.empty())
@@ -483,7 +485,7 @@ static SDL_Scancode ScancodeOf(int virtualKey)
     }
 }
 
-// The state is as fresh as the last SDL_PollEvent, which the main loop runs
+// The state is as fresh as the last SDL_PumpEvents, which TakeMessage runs
 // just before every frame.
 bool IsKeyDown(int virtualKey)
 {
