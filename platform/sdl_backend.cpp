@@ -15,7 +15,7 @@
 // still holds after the window was destroyed stays safe to pass back.
 struct PlatformWindow {
     SDL_Window* sdl; // none once destroyed
-    bool madeForOpenGl;
+    int x, y;        // screen pixels: where the outer top-left corner was asked to be
     bool fullScreen; // made with SDL_WINDOW_FULLSCREEN over a switched mode
 };
 struct PlatformContext {
@@ -33,7 +33,7 @@ static std::deque<WindowMessage> s_queue; // SDL events as messages, and posted 
 // Win32's cursor display count: starts at 0, the cursor shows while it is >= 0.
 static int s_cursorCount;
 
-// The 800 by 600 mode SwitchDisplayMode found; applied when the borderless window is made.
+// The full-screen mode SwitchDisplayMode found; applied when the borderless window is made.
 static bool s_modeSwitchPending;
 static SDL_DisplayMode s_fullScreenMode;
 
@@ -45,11 +45,15 @@ static uint32_t s_lastJoystickPost;  // ms, ReadMilliseconds time of the last MS
 static const uint32_t JOYSTICK_PERIOD = 10; // ms between joystick position messages
 static const int AXIS_OFFSET = 32768;       // SDL axes run -32768..32767, ours 0..65535
 static const int DISPLAY_INDEX = 0;         // the primary display
+static const char* const NO_DISPLAY = "zephyr: no display found; set DISPLAY to an X server or run under a desktop session";
 
 static bool WindowAlive() { return s_window.sdl != nullptr; }
 
 // lParam of size and mouse messages: low 16 bits x or width, high 16 bits y or height.
-static intptr_t PackWords(int low, int high) { return (intptr_t)((uint32_t)(high & 0xFFFF) << 16 | (uint32_t)(low & 0xFFFF)); }
+static intptr_t PackWords(int low, int high)
+{
+    return (intptr_t)((uint32_t)(high & 0xFFFF) << 16 | (uint32_t)(low & 0xFFFF));
+}
 
 static intptr_t SendToWindow(uint32_t id, uintptr_t wParam, intptr_t lParam)
 {
@@ -77,14 +81,13 @@ bool OpenPlatform()
     // Without this SDL drops joystick input while another window has the focus.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        fprintf(stderr, "zephyr: no display found (%s); set DISPLAY to an X server or run under a desktop session\n",
-                SDL_GetError());
+        fprintf(stderr, "%s (%s)\n", NO_DISPLAY, SDL_GetError());
         return false;
     }
     // With DISPLAY unset SDL quietly falls back to a driver that shows nothing.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0) {
-        fprintf(stderr, "zephyr: no display found; set DISPLAY to an X server or run under a desktop session\n");
+        fprintf(stderr, "%s\n", NO_DISPLAY);
         SDL_Quit();
         return false;
     }
@@ -175,7 +178,7 @@ WindowHandle CreateAppWindow(const char* className, const char* title, bool bord
         return nullptr;
     if (fullScreen)
         SDL_SetWindowDisplayMode(window, &s_fullScreenMode);
-    s_window = {window, true, fullScreen};
+    s_window = {window, x, y, fullScreen};
     SendToWindow(MSG_SIZE, 0, PackedDrawableSize());
     return &s_window;
 }
@@ -193,8 +196,8 @@ void ShowAppWindow(WindowHandle window)
         SDL_GetWindowBordersSize(s_window.sdl, &top, &left, &bottom, &right);
         int x = 0, y = 0;
         SDL_GetWindowPosition(s_window.sdl, &x, &y);
-        if (x != left || y != top)
-            SDL_SetWindowPosition(s_window.sdl, left, top);
+        if (x != s_window.x + left || y != s_window.y + top)
+            SDL_SetWindowPosition(s_window.sdl, s_window.x + left, s_window.y + top);
     }
     if (s_window.fullScreen) {
         SDL_DisplayMode mode;
@@ -412,9 +415,9 @@ void ReleaseDeviceContext(WindowHandle, DeviceContextHandle) {}
 // The only format there is: the visual the window was made with.
 int ChoosePixelFormat(DeviceContextHandle deviceContext, const PixelFormatRequest& request)
 {
-    if (deviceContext != &s_window || !WindowAlive() || !s_window.madeForOpenGl || !request.doubleBuffered)
+    if (deviceContext != &s_window || !WindowAlive() || !request.doubleBuffered)
         return 0;
-    return 1;
+    return (SDL_GetWindowFlags(s_window.sdl) & SDL_WINDOW_OPENGL) ? 1 : 0;
 }
 
 // Nothing left to set: the attributes went in before the window was made,
