@@ -236,9 +236,17 @@ TEST_F(TerrainDrawingTest, RaceModeDrawsTheFlattenedHeights)
 
 TEST_F(TerrainDrawingTest, NullMapDrawsNothing)
 {
-    FeedbackCapture capture = CaptureFeedback([] { DrawTerrain(nullptr); });
+    FeedbackCapture capture = CaptureFeedback([&] {
+        LoadWorldBoxView(BOX, VIEW_WIDTH, VIEW_HEIGHT);
+        glPassThrough(1);
+        DrawTerrain(nullptr);
+        glPassThrough(2);
+        DrawTerrain(map.data());
+    });
     EXPECT_FALSE(capture.overflowed);
-    EXPECT_TRUE(capture.primitives.empty());
+    EXPECT_EQ(std::vector<float>({1, 2}), capture.marks);
+    EXPECT_TRUE(PrimitivesInSection(capture, 1).empty());
+    EXPECT_EQ(8448u * 3, PolygonVerticesInSection(capture, 2).size());
 }
 
 TEST_F(TerrainDrawingTest, BindsTheTerrainTexture)
