@@ -1,10 +1,6 @@
 #include "program_state.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <unistd.h>
 
 #include "app/shell.h"
 #include "flight/aircraft.h"
@@ -35,25 +31,4 @@ void ResetProgramState()
     memset(g_textures, 0, sizeof g_textures);
     memset(g_heightMap, 0, sizeof g_heightMap);
     g_fontListBase = 0;
-}
-
-TemporaryWorkingFolder::TemporaryWorkingFolder()
-{
-    char pattern[] = "/tmp/zephyr-test-XXXXXX";
-    path = mkdtemp(pattern);
-    previous = std::filesystem::current_path().string();
-    std::filesystem::current_path(path);
-}
-
-TemporaryWorkingFolder::~TemporaryWorkingFolder()
-{
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(path);
-}
-
-void TemporaryWorkingFolder::Write(const std::string& name, const std::string& contents) const
-{
-    FILE* file = fopen((path + "/" + name).c_str(), "wb");
-    fwrite(contents.data(), 1, contents.size(), file);
-    fclose(file);
 }
