@@ -45,10 +45,25 @@ static int Wrap(int i, int period)
     return m < 0 ? m + period : m;
 }
 
+// 256 unit gradients evenly round the circle, worked out once.
+static const int GRADIENT_COUNT = 256;
+
+struct GradientTable {
+    float x[GRADIENT_COUNT], y[GRADIENT_COUNT];
+    GradientTable()
+    {
+        for (int i = 0; i < GRADIENT_COUNT; ++i) {
+            x[i] = std::cos(i * TWO_PI / GRADIENT_COUNT);
+            y[i] = std::sin(i * TWO_PI / GRADIENT_COUNT);
+        }
+    }
+};
+
 static float Gradient2(int ix, int iy, float dx, float dy, uint32_t seed)
 {
-    float angle = HashToUnit(ix, iy, 0, seed) * TWO_PI;
-    return std::cos(angle) * dx + std::sin(angle) * dy;
+    static const GradientTable table;
+    uint32_t i = HashPoint(ix, iy, 0, seed) >> 24;
+    return table.x[i] * dx + table.y[i] * dy;
 }
 
 float TiledNoise(float x, float y, int period, uint32_t seed)

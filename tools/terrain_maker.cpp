@@ -194,40 +194,44 @@ static float HedgeCover(float x, float z)
     return SmoothStep(0.3f, 1.0f, inMown) * (1 - SmoothStep(outer - 0.7f, outer, inMown));
 }
 
-// Where a tree stands in a cell of the tree grid, and how big it is;
-// radius 0 when the cell has none.
+// A tree of the tree grid: where it stands within its cell, in ft from the
+// cell's low corner, and how big it is; radius 0 when the cell has none.
 struct Tree {
     float x, z, radius;
 };
 
-static Tree TreeInCell(int cellX, int cellZ)
+// One entry per cell of the map, row by row (z).
+static std::vector<Tree> PlantTrees()
 {
-    // Cells are drawn by their place on the wrapping map, so the trees tile too.
-    int wrappedX = ((cellX % TREE_CELLS) + TREE_CELLS) % TREE_CELLS;
-    int wrappedZ = ((cellZ % TREE_CELLS) + TREE_CELLS) % TREE_CELLS;
-    float x = (cellX + 0.2f + 0.6f * HashToUnit(wrappedX, wrappedZ, 1, SEED_TREES)) * TREE_CELL;
-    float z = (cellZ + 0.2f + 0.6f * HashToUnit(wrappedX, wrappedZ, 2, SEED_TREES)) * TREE_CELL;
-    float chance = HashToUnit(wrappedX, wrappedZ, 3, SEED_TREES);
-    float forest = SmoothStep(-0.05f, 0.3f, TiledFractal(x / 128, z / 128, 8, 3, SEED_FOREST));
-    float hills = HillAmount(x, z);
-    float density = forest * SmoothStep(0.08f, 0.4f, hills) * 0.9f;
-    bool inField = InRectangle(x, z, FIELD_X0 - 25, FIELD_X1 + 25, FIELD_Z0 - 25, FIELD_Z1 + 25);
-    if (inField) {
-        // Only a few lone trees along the hedge, none where anyone flies.
-        float hedgeGap = DistanceOutsideRectangle(x, z, MOWN_X0, MOWN_X1, MOWN_Z0, MOWN_Z1);
-        density = (hedgeGap > 8 && hedgeGap < 20) ? 0.25f : 0;
-    } else if (hills < 0.08f) {
-        density = 0.06f; // the odd tree in the rough grass
+    std::vector<Tree> trees(TREE_CELLS * TREE_CELLS);
+    for (int cellZ = 0; cellZ < TREE_CELLS; ++cellZ) {
+        for (int cellX = 0; cellX < TREE_CELLS; ++cellX) {
+            float ox = (0.2f + 0.6f * HashToUnit(cellX, cellZ, 1, SEED_TREES)) * TREE_CELL;
+            float oz = (0.2f + 0.6f * HashToUnit(cellX, cellZ, 2, SEED_TREES)) * TREE_CELL;
+            float x = cellX * TREE_CELL + ox, z = cellZ * TREE_CELL + oz;
+            float forest = SmoothStep(-0.05f, 0.3f, TiledFractal(x / 128, z / 128, 8, 3, SEED_FOREST));
+            float hills = HillAmount(x, z);
+            float density = forest * SmoothStep(0.08f, 0.4f, hills) * 0.9f;
+            bool inField = InRectangle(x, z, FIELD_X0 - 25, FIELD_X1 + 25, FIELD_Z0 - 25, FIELD_Z1 + 25);
+            if (inField) {
+                // Only a few lone trees along the hedge, none where anyone flies.
+                float hedgeGap = DistanceOutsideRectangle(x, z, MOWN_X0, MOWN_X1, MOWN_Z0, MOWN_Z1);
+                density = (hedgeGap > 8 && hedgeGap < 20) ? 0.25f : 0;
+            } else if (hills < 0.08f) {
+                density = 0.06f; // the odd tree in the rough grass
+            }
+            bool planted = HashToUnit(cellX, cellZ, 3, SEED_TREES) < density;
+            float radius = planted ? 3.5f + 3.5f * HashToUnit(cellX, cellZ, 4, SEED_TREES) : 0;
+            trees[cellZ * TREE_CELLS + cellX] = {ox, oz, radius};
+        }
     }
-    if (chance >= density) {
-        return {x, z, 0};
-    }
-    return {x, z, 3.5f + 3.5f * HashToUnit(wrappedX, wrappedZ, 4, SEED_TREES)};
+    return trees;
 }
 
 // How a pixel is covered by tree crowns (crown > 0) or lies in a tree's
-// shadow (shadow > 0); the light side of a crown is brighter.
-static void TreeCover(float x, float z, float* crown, float* crownLight, float* shadow)
+// shadow (shadow > 0); the light side of a crown is brighter. The grid wraps
+// with the map, so the trees tile too.
+static void TreeCover(const std::vector<Tree>& trees, float x, float z, float* crown, float* crownLight, float* shadow)
 {
     *crown = 0;
     *crownLight = 0;
@@ -238,11 +242,13 @@ static void TreeCover(float x, float z, float* crown, float* crownLight, float* 
     int cellX = (int)std::floor(x / TREE_CELL), cellZ = (int)std::floor(z / TREE_CELL);
     for (int dz = -1; dz <= 1; ++dz) {
         for (int dx = -1; dx <= 1; ++dx) {
-            Tree tree = TreeInCell(cellX + dx, cellZ + dz);
+            int wrappedX = ((cellX + dx) % TREE_CELLS + TREE_CELLS) % TREE_CELLS;
+            int wrappedZ = ((cellZ + dz) % TREE_CELLS + TREE_CELLS) % TREE_CELLS;
+            const Tree& tree = trees[wrappedZ * TREE_CELLS + wrappedX];
             if (tree.radius <= 0) {
                 continue;
             }
-            float ox = x - tree.x, oz = z - tree.z;
+            float ox = x - ((cellX + dx) * TREE_CELL + tree.x), oz = z - ((cellZ + dz) * TREE_CELL + tree.z);
             float r = std::sqrt(ox * ox + oz * oz) / tree.radius;
             float cover = 1 - SmoothStep(0.85f, 1.05f, r);
             if (cover > *crown) {
@@ -250,7 +256,7 @@ static void TreeCover(float x, float z, float* crown, float* crownLight, float* 
                 // Towards the sun the crown is lit, away from it in shade.
                 *crownLight = Clamp01(0.5f - 0.5f * (ox * SUN.x + oz * SUN.z) / (tree.radius * 0.8f));
             }
-            float sx = x - tree.x - shadowDx, sz = z - tree.z - shadowDz;
+            float sx = ox - shadowDx, sz = oz - shadowDz;
             float rs = std::sqrt(sx * sx + sz * sz) / tree.radius;
             *shadow = std::fmax(*shadow, 1 - SmoothStep(0.8f, 1.1f, rs));
         }
@@ -272,6 +278,7 @@ static Colour HillColour(const std::vector<float>& heights, float x, float z, in
 Picture MakeTerrainPicture(const std::vector<float>& heights)
 {
     Picture picture(MAP_SIZE, MAP_SIZE);
+    const std::vector<Tree> trees = PlantTrees();
     for (int row = 0; row < MAP_SIZE; ++row) {
         // The picture's top edge lies along z = 0 and its bottom row is stored first.
         int iz = MAP_SIZE - 1 - row;
@@ -322,7 +329,7 @@ Picture MakeTerrainPicture(const std::vector<float>& heights)
             colour = Mix(colour, Scale(ROCK, 1 + 0.3f * Grain(ix, iz, SEED_GRAIN + 5)), rock);
 
             float crown = 0, crownLight = 0, shadow = 0;
-            TreeCover(x, z, &crown, &crownLight, &shadow);
+            TreeCover(trees, x, z, &crown, &crownLight, &shadow);
             colour = Scale(colour, 1 - 0.45f * shadow * (1 - crown));
             Colour tree = Scale(TREE_CROWN, 0.65f + 0.7f * crownLight + 0.35f * Grain(ix, iz, SEED_TREES));
             colour = Mix(colour, tree, crown);
