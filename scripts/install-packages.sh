@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages Zephyr needs: to build and fly it, and with
+# --tests also what the tests, the fuzzers and the benchmarks run on.
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkg-config
+  libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
+  libfreetype-dev libfontconfig-dev fonts-liberation2
+)
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(
+    libegl-dev libegl-mesa0 libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xfonts-base xdotool x11-utils imagemagick time
+    clang libclang-rt-14-dev
+  )
+fi
+
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+# Installing everything in one call keeps the Mesa packages at matching versions.
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${packages[@]}" >/dev/null

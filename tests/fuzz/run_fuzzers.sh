@@ -1,0 +1,23 @@
+#!/bin/sh
+# Runs both fuzz targets: the BMP decoder for BMP_SECONDS and the settings
+# reader for SETTINGS_SECONDS. Exits non-zero on a finding.
+#   tests/fuzz/run_fuzzers.sh BMP_SECONDS SETTINGS_SECONDS
+set -eu
+root=$(cd "$(dirname "$0")/../.." && pwd)
+"$root/tests/fuzz/run_bmp_fuzz.sh" "$1"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/settings_fuzz.XXXXXX")
+mkdir -p "$work/corpus" "$work/findings"
+cp "$root"/tests/fuzz/settings_corpus/* "$work/corpus/"
+clang++ -std=c++17 -g -O1 -Wall -Wextra -ffp-contract=off \
+    -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer \
+    -I "$root" "$root/tests/fuzz/settings_fuzz.cpp" "$root"/flight/*.cpp -o "$work/settings_fuzz"
+status=0
+"$work/settings_fuzz" -max_total_time="$2" -max_len=4096 -print_final_stats=1 \
+    -artifact_prefix="$work/findings/" "$work/corpus" || status=$?
+if [ "$status" -ne 0 ]; then
+    echo "settings fuzz: finding, exit $status; inputs in $work/findings" >&2
+    exit 1
+fi
+echo "settings fuzz: no findings in $2 s"
+rm -rf "$work"
