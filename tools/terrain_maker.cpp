@@ -194,6 +194,12 @@ static float HedgeCover(float x, float z)
     return SmoothStep(0.3f, 1.0f, inMown) * (1 - SmoothStep(outer - 0.7f, outer, inMown));
 }
 
+// 0 to 1: how much of the ground is woodland; woods grow only on the hills.
+static float ForestAmount(float x, float z, float hills)
+{
+    return SmoothStep(-0.05f, 0.3f, TiledFractal(x / 128, z / 128, 8, 3, SEED_FOREST)) * SmoothStep(0.08f, 0.4f, hills);
+}
+
 // A tree of the tree grid: where it stands within its cell, in ft from the
 // cell's low corner, and how big it is; radius 0 when the cell has none.
 struct Tree {
@@ -209,9 +215,8 @@ static std::vector<Tree> PlantTrees()
             float ox = (0.2f + 0.6f * HashToUnit(cellX, cellZ, 1, SEED_TREES)) * TREE_CELL;
             float oz = (0.2f + 0.6f * HashToUnit(cellX, cellZ, 2, SEED_TREES)) * TREE_CELL;
             float x = cellX * TREE_CELL + ox, z = cellZ * TREE_CELL + oz;
-            float forest = SmoothStep(-0.05f, 0.3f, TiledFractal(x / 128, z / 128, 8, 3, SEED_FOREST));
             float hills = HillAmount(x, z);
-            float density = forest * SmoothStep(0.08f, 0.4f, hills) * 0.9f;
+            float density = ForestAmount(x, z, hills) * 0.9f;
             bool inField = InRectangle(x, z, FIELD_X0 - 25, FIELD_X1 + 25, FIELD_Z0 - 25, FIELD_Z1 + 25);
             if (inField) {
                 // Only a few lone trees along the hedge, none where anyone flies.
@@ -269,10 +274,7 @@ static Colour HillColour(const std::vector<float>& heights, float x, float z, in
     float tint = TiledFractal(x / 64, z / 64, 16, 4, SEED_TINT);
     Colour meadow = Mix(GRASS_ROUGH, MEADOW_HIGH, SmoothStep(20, 150, h));
     meadow = Mix(meadow, GRASS_DRY, SmoothStep(0.15f, 0.6f, tint) * 0.55f);
-    float forest = SmoothStep(-0.05f, 0.3f, TiledFractal(x / 128, z / 128, 8, 3, SEED_FOREST)) *
-                   SmoothStep(0.08f, 0.4f, hills);
-    Colour ground = Mix(meadow, FOREST_FLOOR, forest * 0.85f);
-    return ground;
+    return Mix(meadow, FOREST_FLOOR, ForestAmount(x, z, hills) * 0.85f);
 }
 
 Picture MakeTerrainPicture(const std::vector<float>& heights)
@@ -291,8 +293,7 @@ Picture MakeTerrainPicture(const std::vector<float>& heights)
             float shade = SunShade(heights, ix, iz, &steepness);
 
             Colour colour = HillColour(heights, x, z, ix, iz, hills);
-            float mown = InRectangle(x, z, MOWN_X0, MOWN_X1, MOWN_Z0, MOWN_Z1) ? 1.0f : 0.0f;
-            if (mown > 0) {
+            if (InRectangle(x, z, MOWN_X0, MOWN_X1, MOWN_Z0, MOWN_Z1)) {
                 bool lightStripe = std::fmod(z - MOWN_Z0, 2 * STRIPE_WIDTH) < STRIPE_WIDTH;
                 colour = Scale(GRASS_MOWN, lightStripe ? 1.07f : 0.93f);
                 float patch = TiledFractal(x / 64, z / 64, 16, 3, SEED_TINT + 1);
