@@ -2,12 +2,13 @@
 // the message queue, keys, joystick, clock, display modes and message boxes.
 // The only file of the program that includes SDL.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xutil.h>
 
 #include "platform/platform.h"
 
@@ -72,8 +73,6 @@ static intptr_t PackedDrawableSize()
     return PackWords(width, height);
 }
 
-static void ApplyCursorCount() { SDL_ShowCursor(s_cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE); }
-
 // ---- Start and message boxes ---------------------------------------------
 
 bool OpenPlatform()
@@ -127,19 +126,10 @@ MessageBoxAnswer ShowMessageBox(WindowHandle owner, const char* text, const char
 
 // ---- Window class and window ---------------------------------------------
 
-// SDL reads the X11 class only when its video subsystem starts, so a class
-// other than the one it started with needs a restart; no window exists yet.
 void RegisterWindowClass(const char* className, WindowProcedure procedure, InstanceHandle)
 {
     s_className = className;
     s_procedure = procedure;
-    const char* current = getenv("SDL_VIDEO_X11_WMCLASS");
-    if (current && s_className == current)
-        return;
-    setenv("SDL_VIDEO_X11_WMCLASS", className, 1);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    ApplyCursorCount();
 }
 
 void UnregisterWindowClass(const char* className, InstanceHandle)
@@ -148,6 +138,28 @@ void UnregisterWindowClass(const char* className, InstanceHandle)
         s_className.clear();
         s_procedure = nullptr;
     }
+}
+
+// SDL takes its X11 class from the environment once, when its video starts,
+// and restarting video to change it means a new X connection, which a busy
+// server can refuse for a moment. So the class goes straight onto the X window,
+// before it is mapped. libX11 is already loaded by SDL's X11 driver.
+static void SetX11WindowClass(SDL_Window* window, const std::string& className)
+{
+    typedef int (*SetClassHintFunction)(Display*, Window, XClassHint*);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    void* library = SDL_LoadObject("libX11.so.6");
+    SetClassHintFunction setClassHint =
+        library ? (SetClassHintFunction)SDL_LoadFunction(library, "XSetClassHint") : nullptr;
+    if (setClassHint) {
+        XClassHint hint = {const_cast<char*>(className.c_str()), const_cast<char*>(className.c_str())};
+        setClassHint(info.info.x11.display, info.info.x11.window, &hint);
+    }
+    if (library)
+        SDL_UnloadObject(library);
 }
 
 // Made hidden, as Win32 makes a window without WS_VISIBLE; ShowAppWindow shows it.
@@ -176,6 +188,7 @@ WindowHandle CreateAppWindow(const char* className, const char* title, bool bord
     SDL_Window* window = SDL_CreateWindow(title, x, y, clientWidth, clientHeight, flags);
     if (!window)
         return nullptr;
+    SetX11WindowClass(window, s_className);
     if (fullScreen)
         SDL_SetWindowDisplayMode(window, &s_fullScreenMode);
     s_window = {window, x, y, fullScreen};
@@ -226,7 +239,7 @@ void GetClientSize(WindowHandle window, int* width, int* height)
 void ShowMouseCursor(bool visible)
 {
     s_cursorCount += visible ? 1 : -1;
-    ApplyCursorCount();
+    SDL_ShowCursor(s_cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
 }
 
 // ---- Display mode ------------------------------------------------------------

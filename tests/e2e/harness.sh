@@ -22,10 +22,14 @@ E2E_STDOUT=$E2E_WORK_DIR/stdout.txt
 E2E_STDERR=$E2E_WORK_DIR/stderr.txt
 
 e2e_fail() {
-    echo "FAIL: $*" >&2
+    echo "FAIL: $* (display $DISPLAY)" >&2
     if [ -s "$E2E_STDERR" ]; then
         echo "--- program stderr:" >&2
         cat "$E2E_STDERR" >&2
+    fi
+    if [ -s "$E2E_WORK_DIR/xvfb.log" ]; then
+        echo "--- Xvfb log:" >&2
+        cat "$E2E_WORK_DIR/xvfb.log" >&2
     fi
     exit 1
 }
@@ -54,20 +58,43 @@ e2e_now() { date +%s.%N; }
 e2e_before() { awk -v now="$(e2e_now)" -v deadline="$1" 'BEGIN { exit !(now < deadline) }'; }
 e2e_deadline() { awk -v now="$(e2e_now)" -v wait="$1" 'BEGIN { printf "%.3f", now + wait }'; }
 
-# Starts Xvfb on a display number it picks itself, 1024x768 at 24 bits, and
-# exports DISPLAY.
-e2e_start_display() {
-    local fdfile=$E2E_WORK_DIR/display
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fdfile" 2>"$E2E_WORK_DIR/xvfb.log" &
+# One try at a server on display NUMBER: false when it died (the number is
+# taken) or did not answer within 10 s. Xvfb's lock file makes the claim on a
+# number atomic. (-displayfd is no help: with it Xvfb writes no lock file, and
+# two servers started together were seen sharing a number.)
+e2e_try_display() {
+    local number=$1 deadline
+    Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp 9>&- 2>"$E2E_WORK_DIR/xvfb.log" &
     E2E_XVFB_PID=$!
-    local deadline
     deadline=$(e2e_deadline 10)
-    while ! [ -s "$fdfile" ]; do
-        e2e_alive "$E2E_XVFB_PID" || e2e_fail "Xvfb did not start: $(cat "$E2E_WORK_DIR/xvfb.log")"
-        e2e_before "$deadline" || e2e_fail "Xvfb gave no display number"
+    while e2e_alive "$E2E_XVFB_PID" && e2e_before "$deadline"; do
+        if xwininfo -root -display ":$number" >/dev/null 2>&1; then
+            export DISPLAY=":$number"
+            return 0
+        fi
         sleep "$E2E_POLL"
     done
-    export DISPLAY=":$(head -n1 "$fdfile")"
+    kill "$E2E_XVFB_PID" 2>/dev/null
+    wait "$E2E_XVFB_PID" 2>/dev/null
+    E2E_XVFB_PID=
+    return 1
+}
+
+# Starts Xvfb, 1024x768 at 24 bits, on the first free display number from
+# E2E_FIRST_DISPLAY on, and exports DISPLAY. Tests running side by side start
+# their servers one at a time, so none answers for another's display.
+E2E_FIRST_DISPLAY=20
+e2e_start_display() {
+    local number
+    exec 9>/tmp/zephyr-e2e-xvfb.lock
+    flock 9
+    for ((number = E2E_FIRST_DISPLAY; number < E2E_FIRST_DISPLAY + 50; number++)); do
+        [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
+        e2e_try_display "$number" && break
+    done
+    flock -u 9
+    exec 9>&-
+    [ -n "$E2E_XVFB_PID" ] || e2e_fail "Xvfb did not start"
 }
 
 # Runs BINARY in DATA_DIR (the program reads its files from the working
