@@ -50,7 +50,8 @@ static bool ChooseEightBitConfig(EGLDisplay display, EGLConfig* chosen)
 bool OpenHeadlessGl(int width, int height)
 {
     CloseHeadlessGl();
-    s_display = OpenSurfacelessDisplay();
+    if (s_display == EGL_NO_DISPLAY)
+        s_display = OpenSurfacelessDisplay();
     if (s_display == EGL_NO_DISPLAY)
         return false;
     EGLConfig config;
@@ -87,9 +88,7 @@ void CloseHeadlessGl()
         eglDestroyContext(s_display, s_context);
         s_context = EGL_NO_CONTEXT;
     }
-    if (s_display != EGL_NO_DISPLAY) {
-        eglTerminate(s_display);
-        s_display = EGL_NO_DISPLAY;
-    }
+    // The display stays initialised for the process: terminating it unloads the
+    // driver, whose remaining allocations could then not be told from ours.
     s_framebuffer = s_colourBuffer = s_depthBuffer = 0;
 }

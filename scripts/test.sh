@@ -18,7 +18,7 @@ cmake --build build -j"$jobs"
 echo "== sanitizer build"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEPHYR_SANITIZE=ON -DZEPHYR_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j"$jobs"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+export ASAN_OPTIONS="detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/leak_suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd build-sanitize && ctest -j"$jobs" -LE e2e --output-on-failure)
