@@ -33,7 +33,8 @@ static const float POUNDS_PER_SLUG = 32;                   // mass = weight / 32
 float g_fullThrust = 0.66f;
 int g_raceMode = 0;
 float g_frameTime = 0;
-Aircraft g_aircraft;
+// Constructed after g_camera and before g_pylons.
+Aircraft g_aircraft __attribute__((init_priority(1002)));
 
 static void SetBodyPoints(Aircraft& aircraft, const Vector3 (&points)[BODY_POINT_COUNT])
 {

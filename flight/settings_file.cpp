@@ -75,18 +75,8 @@ static bool ReadNumber(FILE* file, float& value)
 }
 
 // Lower bound first, then the upper one.
-static float Clamp(float value, float lower, float upper)
-{
-    if (value < lower) {
-        value = lower;
-    }
-    if (value > upper) {
-        value = upper;
-    }
-    return value;
-}
-
-static long ClampWhole(long value, long lower, long upper)
+template <typename Number>
+static Number Clamp(Number value, Number lower, Number upper)
 {
     if (value < lower) {
         value = lower;
@@ -118,7 +108,7 @@ void ReadSettingsFile()
     SkipLines(file, 1);
     long mode = 0;
     if (ReadWholeNumber(file, mode)) {
-        g_raceMode = (int)ClampWhole(mode, 0, 1);
+        g_raceMode = (int)Clamp(mode, 0L, 1L);
     }
 
     SkipLines(file, 3);
