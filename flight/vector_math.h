@@ -8,8 +8,9 @@
 
 struct Vector3 {
     float x, y, z;
-    Vector3() : x(0), y(0), z(0) {}
-    Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
+    // constexpr, so constant vectors are in place before any constructor runs.
+    constexpr Vector3() : x(0), y(0), z(0) {}
+    constexpr Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
 };
 
 Vector3 operator+(const Vector3& a, const Vector3& b);

@@ -174,3 +174,15 @@ TEST_F(LaunchStates, ClearControlInputsZeroesOnlyTheStick)
     EXPECT_EQ(7.0f, aircraft.elevatorTrim);
     EXPECT_EQ(0.1f, aircraft.thrust);
 }
+
+// The global record is built before the program starts, from constants that
+// must already be in place then.
+TEST(GlobalAircraft, IsConstructedBeforeTheProgramStarts)
+{
+    EXPECT_EQ(g_aircraft.position.x, 300.0f);
+    EXPECT_EQ(g_aircraft.position.z, 240.0f);
+    EXPECT_EQ(g_aircraft.velocity.x, 20.0f);
+    EXPECT_EQ(g_aircraft.thrust, 0.66f);
+    EXPECT_EQ(g_aircraft.bodyPoints[0].x, 1.3f);
+    EXPECT_EQ(g_aircraft.bodyPoints[4].z, -2.05f);
+}
