@@ -80,6 +80,20 @@ e2e_try_display() {
     return 1
 }
 
+# X clients that try again when they could not connect: the X server refuses
+# a connection now and then when another client has just closed one.
+e2e_x_client() {
+    local attempt errors=$E2E_WORK_DIR/x-client-errors
+    for attempt in 1 2 3 4 5; do
+        "$@" 2>"$errors" && return 0
+        grep -Eqi "can't open display|unable to open (display|X server)" "$errors" || return 1
+        sleep 0.05
+    done
+    return 1
+}
+e2e_xdotool() { e2e_x_client xdotool "$@"; }
+e2e_xwininfo() { e2e_x_client xwininfo "$@"; }
+
 # Starts Xvfb, 1024x768 at 24 bits, on the first free display number from
 # E2E_FIRST_DISPLAY on, and exports DISPLAY. Tests running side by side start
 # their servers one at a time, so none answers for another's display.
@@ -114,8 +128,8 @@ e2e_program_running() { [ -n "$E2E_PROGRAM_PID" ] && e2e_alive "$E2E_PROGRAM_PID
 # Prints the id of a viewable top-level window named CAPTION, if there is one.
 e2e_find_box() {
     local caption=$1 id
-    for id in $(xwininfo -root -tree 2>/dev/null | grep -F "\"$caption\":" | awk '{ print $1 }'); do
-        if xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+    for id in $(e2e_xwininfo -root -tree | grep -F "\"$caption\":" | awk '{ print $1 }'); do
+        if e2e_xwininfo -id "$id" | grep -q 'Map State: IsViewable'; then
             echo "$id"
             return 0
         fi
@@ -140,9 +154,9 @@ e2e_wait_box() {
 # gone. The next box may get the same id, but only after a visible gap.
 e2e_press_in_box() {
     local id=$1 key=$2 deadline
-    xdotool key --window "$id" "$key" 2>/dev/null
+    e2e_xdotool key --window "$id" "$key" || return 1
     deadline=$(e2e_deadline 5)
-    while xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; do
+    while e2e_xwininfo -id "$id" | grep -q 'Map State: IsViewable'; do
         e2e_before "$deadline" || { echo "box $id stayed after $key" >&2; return 1; }
         sleep 0.05
     done
@@ -179,11 +193,11 @@ e2e_dismiss_error_boxes() {
 }
 
 # Prints the id of the program's window, found by its class.
-e2e_program_window() { xdotool search --class '^Wrenfield$' 2>/dev/null | head -n1; }
+e2e_program_window() { e2e_xdotool search --class '^Wrenfield$' | head -n1; }
 
 e2e_window_title() {
     local id
-    id=$(e2e_program_window) && [ -n "$id" ] && xdotool getwindowname "$id" 2>/dev/null
+    id=$(e2e_program_window) && [ -n "$id" ] && e2e_xdotool getwindowname "$id"
 }
 
 # Waits until the program window's title matches the extended regular
@@ -211,7 +225,7 @@ e2e_key() {
     local id
     id=$(e2e_program_window)
     [ -n "$id" ] || { echo "no program window for key $1" >&2; return 1; }
-    xdotool windowfocus "$id" key "$1" 2>/dev/null
+    e2e_xdotool windowfocus "$id" key "$1"
 }
 
 # Holds KEY down for SECONDS: polled keys need it held over at least two frames.
@@ -219,13 +233,13 @@ e2e_hold_key() {
     local key=$1 seconds=$2 id
     id=$(e2e_program_window)
     [ -n "$id" ] || { echo "no program window for key $key" >&2; return 1; }
-    xdotool windowfocus "$id" keydown "$key" 2>/dev/null
+    e2e_xdotool windowfocus "$id" keydown "$key" || return 1
     sleep "$seconds"
-    xdotool keyup "$key" 2>/dev/null
+    e2e_xdotool keyup "$key"
 }
 
 # Saves the whole screen as a PNG.
-e2e_screenshot() { import -window root "PNG:$1"; }
+e2e_screenshot() { e2e_x_client import -window root "PNG:$1"; }
 
 # Brightest channel value (0 to 1) in the rectangle WxH+X+Y of a screenshot.
 e2e_brightest() { convert "$1" -crop "$2" +repage -format '%[fx:maxima]' info:; }
@@ -236,7 +250,7 @@ e2e_changed_pixels() {
 }
 
 # Clicks the left button at (X, Y) of the window with ID.
-e2e_click() { xdotool mousemove --window "$1" "$2" "$3" click 1 2>/dev/null; }
+e2e_click() { e2e_xdotool mousemove --window "$1" "$2" "$3" click 1; }
 
 # Waits up to TIMEOUT for the program to exit; its exit status becomes ours.
 e2e_wait_exit() {
@@ -254,6 +268,6 @@ e2e_wait_exit() {
 
 # The window geometry as "X Y WIDTH HEIGHT" (client area, absolute position).
 e2e_window_geometry() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    e2e_xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
                              /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }'
 }
