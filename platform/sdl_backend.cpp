@@ -46,6 +46,10 @@ static uint32_t s_lastJoystickPost;  // ms, ReadMilliseconds time of the last MS
 static const uint32_t JOYSTICK_PERIOD = 10; // ms between joystick position messages
 static const int AXIS_OFFSET = 32768;       // SDL axes run -32768..32767, ours 0..65535
 static const int DISPLAY_INDEX = 0;         // the primary display
+// An X server now and then refuses a connection opened just after another
+// client closed one; connecting is tried this often, this far apart.
+static const int CONNECT_ATTEMPTS = 3;
+static const Uint32 CONNECT_RETRY_DELAY = 50; // ms
 static const char* const NO_DISPLAY = "zephyr: no display found; set DISPLAY to an X server or run under a desktop session";
 
 static bool WindowAlive() { return s_window.sdl != nullptr; }
@@ -75,24 +79,40 @@ static intptr_t PackedDrawableSize()
 
 // ---- Start and message boxes ---------------------------------------------
 
+// True when SDL's video runs on a driver that shows windows on a screen.
+static bool StartVideo()
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    // With DISPLAY unset SDL quietly falls back to a driver that shows nothing.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && strcmp(driver, "offscreen") != 0 && strcmp(driver, "dummy") != 0)
+        return true;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+}
+
 bool OpenPlatform()
 {
     // Without this SDL drops joystick input while another window has the focus.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        fprintf(stderr, "%s (%s)\n", NO_DISPLAY, SDL_GetError());
+    // SDL_GetTicks counts from here on a monotonic clock: our program start.
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+        fprintf(stderr, "zephyr: SDL cannot start: %s\n", SDL_GetError());
         return false;
     }
-    // With DISPLAY unset SDL quietly falls back to a driver that shows nothing.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0) {
+    bool video = StartVideo();
+    for (int attempt = 1; !video && attempt < CONNECT_ATTEMPTS; attempt++) {
+        SDL_Delay(CONNECT_RETRY_DELAY);
+        video = StartVideo();
+    }
+    if (!video) {
         fprintf(stderr, "%s\n", NO_DISPLAY);
         SDL_Quit();
         return false;
     }
     // A machine without joystick support still flies with the keyboard.
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);
-    // SDL_GetTicks counts from SDL_Init on a monotonic clock: our program start.
     return true;
 }
 
@@ -116,7 +136,12 @@ MessageBoxAnswer ShowMessageBox(WindowHandle owner, const char* text, const char
     box.numbuttons = question ? 2 : 1;
     box.buttons = question ? YES_NO : OK;
     int pressed = 0;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0)
+    bool shown = SDL_ShowMessageBox(&box, &pressed) == 0;
+    for (int attempt = 1; !shown && attempt < CONNECT_ATTEMPTS; attempt++) {
+        SDL_Delay(CONNECT_RETRY_DELAY);
+        shown = SDL_ShowMessageBox(&box, &pressed) == 0;
+    }
+    if (!shown)
         return ANSWER_FAILED;
     // Closed from the window manager: taken as the Escape button.
     if (pressed < 0)
