@@ -8,7 +8,13 @@
 
 namespace {
 
+// Sized to finish within five minutes; under the sanitizers a frame costs
+// several times as much, so that build flies a quarter of the frames.
+#if defined(__SANITIZE_ADDRESS__)
+const int SOAK_FRAMES = 25000;
+#else
 const int SOAK_FRAMES = 100000;
+#endif
 
 const int KEYS[] = {VKEY_UP, VKEY_DOWN, VKEY_LEFT, VKEY_RIGHT, '1', '2', '3', '4', '5', 'H', 'N',
                     'L', 'P', VKEY_F1, VKEY_F2, VKEY_F3, 'A', 'Q', 'J', 'K'};
