@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds Zephyr twice (plain, and with
 # AddressSanitizer + UndefinedBehaviorSanitizer), runs every test in both,
-# the whole-program tests under Xvfb included, then fuzzes the BMP decoder
+# the whole-program tests under Xvfb included, and fuzzes the BMP decoder
 # for 60 s and the settings reader for 30 s.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,6 +15,9 @@ cmake --build build -j"$jobs"
 (cd build && ctest -j"$jobs" -LE e2e --output-on-failure)
 (cd build && ctest -j4 -L e2e --output-on-failure)
 
+echo "== fuzzing"
+tests/fuzz/run_fuzzers.sh 60 30
+
 echo "== sanitizer build"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEPHYR_SANITIZE=ON -DZEPHYR_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j"$jobs"
@@ -24,5 +27,3 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd build-sanitize && ctest -j"$jobs" -LE e2e --output-on-failure)
 (cd build-sanitize && ctest -j4 -L e2e --output-on-failure)
 
-echo "== fuzzing"
-tests/fuzz/run_fuzzers.sh 60 30

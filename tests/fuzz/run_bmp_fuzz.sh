@@ -23,8 +23,10 @@ clang++ -std=c++17 -g -O1 -Wall -Wextra -ffp-contract=off \
 # memory limit catches a decoder that allocates before checking the file.
 status=0
 "$work/bmp_fuzz" -max_total_time="$seconds" -max_len=4096 -rss_limit_mb=2048 -malloc_limit_mb=256 \
-    -print_final_stats=1 -artifact_prefix="$work/findings/" "$work/corpus" || status=$?
+    -print_final_stats=1 -artifact_prefix="$work/findings/" "$work/corpus" >"$work/fuzz.log" 2>&1 || status=$?
+grep -E '^stat::(number_of_executed_units|new_units_added)' "$work/fuzz.log" || true
 if [ "$status" -ne 0 ]; then
+    tail -n 60 "$work/fuzz.log" >&2
     echo "bmp fuzz: finding, exit $status; inputs in $work/findings" >&2
 else
     echo "bmp fuzz: no findings in $seconds s; work folder $work"

@@ -14,8 +14,10 @@ clang++ -std=c++17 -g -O1 -Wall -Wextra -ffp-contract=off \
     -I "$root" "$root/tests/fuzz/settings_fuzz.cpp" "$root"/flight/*.cpp -o "$work/settings_fuzz"
 status=0
 "$work/settings_fuzz" -max_total_time="$2" -max_len=4096 -print_final_stats=1 \
-    -artifact_prefix="$work/findings/" "$work/corpus" || status=$?
+    -artifact_prefix="$work/findings/" "$work/corpus" >"$work/fuzz.log" 2>&1 || status=$?
+grep -E '^stat::(number_of_executed_units|new_units_added)' "$work/fuzz.log" || true
 if [ "$status" -ne 0 ]; then
+    tail -n 60 "$work/fuzz.log" >&2
     echo "settings fuzz: finding, exit $status; inputs in $work/findings" >&2
     exit 1
 fi
