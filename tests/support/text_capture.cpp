@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <cmath>
 
+#include "gl_capture.h"
 #include "render/scene.h"
 
 static const int RECORDING_ADVANCE = 8;
@@ -22,70 +23,28 @@ void InstallRecordingFont()
     g_fontListBase = base;
 }
 
-// Feedback tokens of GL_3D_COLOR_TEXTURE: every vertex is 11 floats.
-static const int VERTEX_FLOATS = 11;
-
+// Each character leaves two bitmap marks: its start, then (after its code as
+// a pass-through mark) its advance, which carries the code as its section.
 std::vector<DrawnText> CaptureDrawnText(const std::function<void()>& draw)
 {
-    static std::vector<GLfloat> buffer(1 << 23);
-    glFeedbackBuffer((GLsizei)buffer.size(), GL_3D_COLOR_TEXTURE, buffer.data());
-    glRenderMode(GL_FEEDBACK);
-    draw();
-    GLint count = glRenderMode(GL_RENDER);
+    FeedbackCapture capture = CaptureFeedback(draw, 1 << 23);
+    std::vector<const CapturedPrimitive*> marks;
+    for (const CapturedPrimitive& primitive : capture.primitives)
+        if (primitive.token == GL_BITMAP_TOKEN)
+            marks.push_back(&primitive);
 
     std::vector<DrawnText> texts;
-    float lastX = 0, lastY = 0, expectedX = -1e9f, expectedY = 0;
-    bool haveMark = false, advanceNext = false;
-    for (GLint i = 0; i < count;) {
-        GLint token = (GLint)buffer[i++];
-        switch (token) {
-        case GL_PASS_THROUGH_TOKEN: {
-            int code = (int)buffer[i++];
-            if (!haveMark)
-                break; // a marker of some other test drawing
-            haveMark = false;
-            advanceNext = true;
-            // A character that continues the previous one on the same line.
-            bool continues = !texts.empty() && std::fabs(lastX - expectedX) < 0.5f &&
-                             std::fabs(lastY - expectedY) < 0.5f;
-            if (!continues) {
-                int x = (int)std::lround(lastX) + 1;
-                int y = 583 - (int)std::lround(lastY);
-                texts.push_back({"", x, y});
-            }
-            texts.back().text += (char)code;
-            expectedX = lastX + RECORDING_ADVANCE;
-            expectedY = lastY;
-            break;
-        }
-        case GL_BITMAP_TOKEN:
-            // The start mark comes first; the advance's own token follows the code.
-            if (advanceNext) {
-                advanceNext = false;
-            } else {
-                lastX = buffer[i];
-                lastY = buffer[i + 1];
-                haveMark = true;
-            }
-            i += VERTEX_FLOATS;
-            break;
-        case GL_POINT_TOKEN:
-        case GL_DRAW_PIXEL_TOKEN:
-        case GL_COPY_PIXEL_TOKEN:
-            i += VERTEX_FLOATS;
-            break;
-        case GL_LINE_TOKEN:
-        case GL_LINE_RESET_TOKEN:
-            i += 2 * VERTEX_FLOATS;
-            break;
-        case GL_POLYGON_TOKEN: {
-            int vertices = (int)buffer[i++];
-            i += vertices * VERTEX_FLOATS;
-            break;
-        }
-        default:
-            i = count;
-        }
+    float expectedX = -1e9f, expectedY = 0;
+    for (size_t i = 0; i + 1 < marks.size(); i += 2) {
+        const CapturedVertex& start = marks[i]->vertices[0];
+        // A character that continues the previous one on the same line.
+        bool continues = !texts.empty() && std::fabs(start.x - expectedX) < 0.5f &&
+                         std::fabs(start.y - expectedY) < 0.5f;
+        if (!continues)
+            texts.push_back({"", (int)std::lround(start.x) + 1, 583 - (int)std::lround(start.y)});
+        texts.back().text += (char)(int)marks[i + 1]->section;
+        expectedX = start.x + RECORDING_ADVANCE;
+        expectedY = start.y;
     }
     return texts;
 }
