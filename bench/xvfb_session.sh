@@ -3,8 +3,9 @@
 # returns 1 with a message on standard error when it runs out. Whatever these
 # functions start is ended when the sourcing script exits.
 #
-# Each X client here (xdotool, xwininfo) costs about 50 ms to start on this
-# machine, which is the resolution of every time taken by polling.
+# Each X client here (xdotool, xwininfo) takes 10 to 50 ms to start on this
+# machine, depending on its load: that is the resolution of every time taken
+# by polling.
 
 for bench_tool in Xvfb xdotool xwininfo /usr/bin/time; do
     command -v "$bench_tool" >/dev/null || { echo "$bench_tool is not installed" >&2; exit 2; }
