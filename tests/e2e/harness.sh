@@ -8,7 +8,7 @@
 # name only as UTF8_STRING and have no class, so `xdotool search` misses them,
 # and they never take the focus, so keys are sent to them directly.
 
-for e2e_tool in Xvfb xdotool xwininfo import convert compare; do
+for e2e_tool in Xvfb xdotool xwininfo xprop import convert compare; do
     command -v "$e2e_tool" >/dev/null || { echo "FAIL: $e2e_tool is not installed" >&2; exit 1; }
 done
 
@@ -270,4 +270,121 @@ e2e_wait_exit() {
 e2e_window_geometry() {
     e2e_xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
                              /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }'
+}
+
+# ---- Reading the picture: text, colours, changes ---------------------------
+
+# Saves the whole screen as PPM, which is written in a twentieth of the time
+# a PNG takes: quick enough to catch a moment of a flight.
+e2e_grab() { e2e_x_client import -window root "PPM:$1"; }
+
+# Text is drawn in pure white. The generated pictures have no pixel above 248
+# in all three channels, and texturing only blends them, so a pixel at 250 or
+# more in every channel is text.
+E2E_TEXT_LEVEL=98%
+
+# Number of text pixels in the rectangle WxH+X+Y of a screenshot.
+e2e_text_pixels() {
+    convert "$1" -crop "$2" +repage -channel RGB -threshold "$E2E_TEXT_LEVEL" +channel \
+        -separate -evaluate-sequence min -format '%[fx:round(mean*w*h)]' info:
+}
+
+# Grabs the screen into FILE until the rectangle WxH+X+Y shows text (WANT
+# "text") or none ("clear"), for up to TIMEOUT seconds. FILE keeps the
+# screenshot that matched.
+e2e_wait_text() {
+    local file=$1 area=$2 want=$3 timeout=$4 deadline pixels=
+    deadline=$(e2e_deadline "$timeout")
+    while e2e_before "$deadline"; do
+        e2e_grab "$file" || return 1
+        pixels=$(e2e_text_pixels "$file" "$area")
+        case $want in
+            text) [ "$pixels" -gt 0 ] && return 0 ;;
+            clear) [ "$pixels" -eq 0 ] && return 0 ;;
+        esac
+        e2e_program_running || { echo "the program exited while waiting for $want in $area" >&2; return 1; }
+        sleep "$E2E_POLL"
+    done
+    echo "no $want in $area within $timeout s (last: $pixels text pixels)" >&2
+    return 1
+}
+
+# Grabs the screen into FILE until its rectangle WxH+X+Y differs from the
+# same rectangle of the screenshot REFERENCE (WANT "differs") or matches it
+# pixel for pixel ("matches"), for up to TIMEOUT seconds. FILE keeps the
+# screenshot that matched; the number of differing pixels is left in
+# E2E_CHANGED.
+E2E_CHANGED=
+e2e_wait_picture() {
+    local reference=$1 file=$2 area=$3 want=$4 timeout=$5 deadline
+    deadline=$(e2e_deadline "$timeout")
+    while e2e_before "$deadline"; do
+        e2e_grab "$file" || return 1
+        E2E_CHANGED=$(e2e_changed_pixels "$reference" "$file" "$area")
+        case $want in
+            differs) [ "$E2E_CHANGED" -gt 0 ] && return 0 ;;
+            matches) [ "$E2E_CHANGED" -eq 0 ] && return 0 ;;
+        esac
+        e2e_program_running || { echo "the program exited while waiting until $area $want" >&2; return 1; }
+        sleep "$E2E_POLL"
+    done
+    echo "$area never $want within $timeout s (last: $E2E_CHANGED pixels differ)" >&2
+    return 1
+}
+
+# Mean red, green and blue (0 to 255) of the rectangle WxH+X+Y, as "R G B".
+e2e_mean_colour() {
+    convert "$1" -crop "$2" +repage -scale '1x1!' -format '%[fx:round(255*r)] %[fx:round(255*g)] %[fx:round(255*b)]' info:
+}
+
+# Number of pixels in the rectangle WxH+X+Y for which the ImageMagick -fx
+# expression CONDITION (of r, g, b from 0 to 1) holds.
+e2e_count_pixels() {
+    convert "$1" -crop "$2" +repage -fx "$3" -format '%[fx:round(mean*w*h)]' info:
+}
+
+# Presses KEY down in the program window, or lets it go, to hold it across
+# several screenshots; e2e_hold_key does both around a fixed time.
+e2e_key_down() {
+    local id
+    id=$(e2e_program_window)
+    [ -n "$id" ] || { echo "no program window for key $1" >&2; return 1; }
+    e2e_xdotool windowfocus "$id" keydown "$1"
+}
+e2e_key_up() { e2e_xdotool keyup "$1"; }
+
+# With ZEPHYR_SCREENSHOT_DIR set, saves the window area (800 by 600 at the top
+# left of the screen) of a screenshot there as NAME.png, for the README.
+e2e_keep_picture() {
+    [ -n "$ZEPHYR_SCREENSHOT_DIR" ] || return 0
+    mkdir -p "$ZEPHYR_SCREENSHOT_DIR" &&
+        convert "$1" -crop 800x600+0+0 +repage -strip "PNG:$ZEPHYR_SCREENSHOT_DIR/$2.png"
+}
+
+# Sleeps until TIME (seconds since the epoch, as e2e_deadline gives), if it
+# is still to come: for moments counted from an event, such as a launch.
+e2e_sleep_until() { sleep "$(awk -v now="$(e2e_now)" -v until="$1" 'BEGIN { w = until - now; print (w > 0 ? w : 0) }')"; }
+
+# ---- Answering boxes by typing ----------------------------------------------
+
+# Gives the box with window ID the keyboard focus, types KEY through the X
+# test extension and waits up to TIMEOUT seconds (default 5) until the box is
+# gone. On a heavily loaded machine a key sent to a box as an event
+# (e2e_press_in_box) now and then lay unread for half a minute; typed keys
+# were read at once.
+e2e_type_in_box() {
+    local id=$1 key=$2 timeout=${3:-5} deadline
+    e2e_xdotool windowfocus "$id" key "$key" || return 1
+    deadline=$(e2e_deadline "$timeout")
+    while e2e_xwininfo -id "$id" | grep -q 'Map State: IsViewable'; do
+        e2e_before "$deadline" || { echo "box $id stayed after typing $key" >&2; return 1; }
+        sleep 0.05
+    done
+}
+
+# Waits for the box named CAPTION and types KEY into it.
+e2e_type_answer() {
+    local caption=$1 key=$2 timeout=${3:-10} id
+    id=$(e2e_wait_box "$caption" "$timeout") || return 1
+    e2e_type_in_box "$id" "$key"
 }

@@ -1,0 +1,14 @@
+#!/bin/bash
+# Remakes the README pictures doc/free-flight.png and doc/race.png from a
+# flight and a race of the whole-program tests.
+# Usage: make_readme_screenshots.sh [BUILD_DIR], BUILD_DIR configured with
+# cmake (default: build in the project folder).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=$(realpath "${1:-$root/build}")
+cmake --build "$build" --target zephyr zephyr_data
+export ZEPHYR_SCREENSHOT_DIR=$root/doc
+bash "$here/windowed_flight.sh" "$build/zephyr" "$build/data"
+bash "$here/race_start.sh" "$build/zephyr" "$build/data"
+echo "pictures in $ZEPHYR_SCREENSHOT_DIR: free-flight.png race.png"
