@@ -151,12 +151,16 @@ e2e_wait_box() {
 }
 
 # Sends KEY (Return or Escape) to the box with window ID and waits until it is
-# gone. The next box may get the same id, but only after a visible gap.
+# gone. The next box often gets the same id, on a loaded machine before a
+# look at the id can see a gap, so the box is marked with a property of our
+# own first: it is gone once no window with its id bears the mark.
+E2E_BOX_MARK=ZEPHYR_E2E_ANSWERED
 e2e_press_in_box() {
     local id=$1 key=$2 deadline
+    e2e_x_client xprop -id "$id" -f "$E2E_BOX_MARK" 8s -set "$E2E_BOX_MARK" "$key" || return 1
     e2e_xdotool key --window "$id" "$key" || return 1
     deadline=$(e2e_deadline 5)
-    while e2e_xwininfo -id "$id" | grep -q 'Map State: IsViewable'; do
+    while e2e_x_client xprop -id "$id" "$E2E_BOX_MARK" | grep -q ' = '; do
         e2e_before "$deadline" || { echo "box $id stayed after $key" >&2; return 1; }
         sleep 0.05
     done
@@ -364,27 +368,3 @@ e2e_keep_picture() {
 # Sleeps until TIME (seconds since the epoch, as e2e_deadline gives), if it
 # is still to come: for moments counted from an event, such as a launch.
 e2e_sleep_until() { sleep "$(awk -v now="$(e2e_now)" -v until="$1" 'BEGIN { w = until - now; print (w > 0 ? w : 0) }')"; }
-
-# ---- Answering boxes by typing ----------------------------------------------
-
-# Gives the box with window ID the keyboard focus, types KEY through the X
-# test extension and waits up to TIMEOUT seconds (default 5) until the box is
-# gone. On a heavily loaded machine a key sent to a box as an event
-# (e2e_press_in_box) now and then lay unread for half a minute; typed keys
-# were read at once.
-e2e_type_in_box() {
-    local id=$1 key=$2 timeout=${3:-5} deadline
-    e2e_xdotool windowfocus "$id" key "$key" || return 1
-    deadline=$(e2e_deadline "$timeout")
-    while e2e_xwininfo -id "$id" | grep -q 'Map State: IsViewable'; do
-        e2e_before "$deadline" || { echo "box $id stayed after typing $key" >&2; return 1; }
-        sleep 0.05
-    done
-}
-
-# Waits for the box named CAPTION and types KEY into it.
-e2e_type_answer() {
-    local caption=$1 key=$2 timeout=${3:-10} id
-    id=$(e2e_wait_box "$caption" "$timeout") || return 1
-    e2e_type_in_box "$id" "$key"
-}

@@ -5,7 +5,7 @@
 # and the settings file. Then it runs on what it has and quits on Escape.
 # Usage: missing_files.sh BINARY
 source "$(dirname "$0")/harness.sh"
-binary=$1
+binary=$(realpath "$1")
 PICTURES=10
 MISSING_FILE_BOXES=$((1 + PICTURES + 1))
 
@@ -13,7 +13,7 @@ empty=$E2E_WORK_DIR/empty
 mkdir "$empty"
 e2e_start_display
 e2e_run_program "$binary" "$empty"
-e2e_type_answer Options Escape 20 || e2e_fail "the full-screen question was not answered No"
+e2e_answer_box Options Escape 20 || e2e_fail "the full-screen question was not answered No"
 
 # Prints the window that owns the box with id BOX (WM_TRANSIENT_FOR), in
 # decimal as xdotool prints ids, or "none".
@@ -32,7 +32,7 @@ for ((box = 1; box <= MISSING_FILE_BOXES; box++)); do
     [ "$boxes" -eq 1 ] || e2e_fail "$boxes error boxes at once at box $box"
     owner=$(box_owner "$id")
     if [ "$owner" = none ]; then owners+=(none); elif [ "$owner" = "$window" ]; then owners+=(window); else owners+=("$owner"); fi
-    e2e_type_in_box "$id" Return || e2e_fail "error box $box stayed"
+    e2e_press_in_box "$id" Return || e2e_fail "error box $box stayed"
 done
 
 expected="none$(printf ' window%.0s' $(seq $PICTURES)) none"

@@ -6,7 +6,7 @@
 # saves a moment of the race there as race.png.
 # Usage: race_start.sh BINARY DATA_DIR
 source "$(dirname "$0")/harness.sh"
-binary=$1 data=$2
+binary=$(realpath "$1") data=$2
 [ -f "$data/Zephyr-race.ini" ] || e2e_fail "no race settings in $data"
 
 # Text rectangles, from each text's baseline (16 + y pixels from the top of
@@ -35,7 +35,7 @@ cp "$data/Zephyr-race.ini" "$race/Zephyr.ini"
 shots=$E2E_WORK_DIR
 e2e_start_display
 e2e_run_program "$binary" "$race"
-e2e_type_answer Options Escape 20 || e2e_fail "the full-screen question was not answered No"
+e2e_answer_box Options Escape 20 || e2e_fail "the full-screen question was not answered No"
 e2e_wait_title '^Current Frames Per Second: [0-9]+$' 20 || e2e_fail "no frame rate in the title"
 
 # On a loaded machine the first painted frame can come after the first title.

@@ -6,7 +6,7 @@
 # there as free-flight.png.
 # Usage: windowed_flight.sh BINARY DATA_DIR
 source "$(dirname "$0")/harness.sh"
-binary=$1 data=$2
+binary=$(realpath "$1") data=$2
 [ -f "$data/Zephyr.ini" ] || e2e_fail "no data folder at $data"
 
 # Text rectangles, from each text's baseline (16 + y pixels from the top of
@@ -19,13 +19,13 @@ SCENE_AREA=800x360+0+120     # between the upper texts and the readouts
 SKY_AREA=800x80+0+0
 GROUND_AREA=800x180+0+420
 CLIMB_SECONDS=0.45           # Down held at launch: the model climbs, then dives
-PICTURE_AFTER=1.55           # s from launch to the README picture: over the hills
+PICTURE_AFTER=1.25          # s from launch to the README picture: over the hills
 
 # Keys are polled once a frame, so each is held until its effect shows.
 shots=$E2E_WORK_DIR
 e2e_start_display
 e2e_run_program "$binary" "$data"
-e2e_type_answer Options Escape 20 || e2e_fail "the full-screen question was not answered No"
+e2e_answer_box Options Escape 20 || e2e_fail "the full-screen question was not answered No"
 # The first frame rate in the title comes with the first time step: from
 # then on the model can move.
 e2e_wait_title '^Current Frames Per Second: [0-9]+$' 20 || e2e_fail "no frame rate in the title"
