@@ -341,10 +341,13 @@ e2e_mean_colour() {
     convert "$1" -crop "$2" +repage -scale '1x1!' -format '%[fx:round(255*r)] %[fx:round(255*g)] %[fx:round(255*b)]' info:
 }
 
-# Number of pixels in the rectangle WxH+X+Y for which the ImageMagick -fx
-# expression CONDITION (of r, g, b from 0 to 1) holds.
-e2e_count_pixels() {
-    convert "$1" -crop "$2" +repage -fx "$3" -format '%[fx:round(mean*w*h)]' info:
+# Number of pixels of the colour COLOUR (such as "rgb(178,0,0)", not black)
+# in the rectangle WxH+X+Y of a screenshot: for what is drawn in a plain
+# colour without a picture. Every other pixel is blackened first, then the
+# matching ones whitened.
+e2e_colour_pixels() {
+    convert "$1" -crop "$2" +repage -alpha off -fuzz 1% -fill black +opaque "$3" -fill white -opaque "$3" \
+        -colorspace gray -format '%[fx:round(mean*w*h)]' info:
 }
 
 # Presses KEY down in the program window, or lets it go, to hold it across

@@ -17,13 +17,22 @@ TIME_AREA=82x18+159+483       # the time at (160, 480)
 VERDICT_AREA=260x19+305+53    # the crash message at (310, 50)
 SCENE_AREA=800x360+0+120      # between the prompt and the race texts
 WINDOW_AREA=800x600+0+0
-# The start line's dark squares are grey 0.05 and drawn without a picture;
-# the terrain has no such grey.
-START_LINE_DARK='max(r,max(g,b)) < 0.09 && max(r,max(g,b)) - min(r,min(g,b)) < 0.01'
-# A pylon's top, drawn without a picture: dark red (0.7, 0, 0), yellow
-# (0.8, 0.8, 0) while armed or green (0, 0.8, 0) while being rounded.
-PYLON_TOP='b < 0.02 && ((r > 0.66 && r < 0.74 && g < 0.02) || (r > 0.76 && r < 0.84 && g > 0.76 && g < 0.84) || (r < 0.02 && g > 0.76 && g < 0.84))'
+# Colours drawn without a picture, which no picture of the scene has: the
+# start line's dark squares, grey 0.05, and a pylon's top, dark red
+# (0.7, 0, 0), yellow (0.8, 0.8, 0) while armed or green (0, 0.8, 0) while
+# being rounded.
+START_LINE_DARK='rgb(13,13,13)'
+PYLON_TOPS='rgb(178,0,0) rgb(204,204,0) rgb(0,204,0)'
 PICTURE_AFTER=1.1             # s from launch to the README picture: model, pylon and start line
+
+# Pixels of a pylon's top in the window area of a screenshot.
+pylon_pixels() {
+    local colour total=0
+    for colour in $PYLON_TOPS; do
+        total=$((total + $(e2e_colour_pixels "$1" "$WINDOW_AREA" "$colour")))
+    done
+    echo "$total"
+}
 
 # The race settings as Zephyr.ini, beside the other files of the data folder.
 race=$E2E_WORK_DIR/race-data
@@ -42,9 +51,9 @@ e2e_wait_title '^Current Frames Per Second: [0-9]+$' 20 || e2e_fail "no frame ra
 start=$shots/start.ppm
 e2e_wait_text "$start" "$PROMPT_AREA" text 10 || e2e_fail "no launch prompt before the launch"
 [ "$(e2e_text_pixels "$start" "$RACE_TEXT_AREA")" -gt 0 ] || e2e_fail "no race texts"
-dark=$(e2e_count_pixels "$start" "$WINDOW_AREA" "$START_LINE_DARK")
+dark=$(e2e_colour_pixels "$start" "$WINDOW_AREA" "$START_LINE_DARK")
 [ "$dark" -gt 1000 ] || e2e_fail "no start line in view: $dark dark grey pixels"
-pylon=$(e2e_count_pixels "$start" "$WINDOW_AREA" "$PYLON_TOP")
+pylon=$(pylon_pixels "$start")
 [ "$pylon" -eq 0 ] || e2e_fail "a pylon is in view before the launch: $pylon pixels"
 
 # The race opens in view 2: F1 changes the picture, F2 brings back the very
@@ -73,7 +82,7 @@ e2e_grab "$shots/picture.ppm" || e2e_fail "no screenshot"
 e2e_keep_picture "$shots/picture.ppm" race || e2e_fail "the picture could not be saved"
 e2e_key_up Down
 # The view has turned with the model towards pylon 0.
-pylon=$(e2e_count_pixels "$shots/picture.ppm" "$WINDOW_AREA" "$PYLON_TOP")
+pylon=$(pylon_pixels "$shots/picture.ppm")
 [ "$pylon" -gt 0 ] || e2e_fail "no pylon in view $PICTURE_AFTER s after the launch"
 
 over=$shots/over.ppm
