@@ -21,10 +21,13 @@ read -r x y width height < <(e2e_window_geometry "$window")
 
 # A painted frame is not the black of an unpainted window; a left click turns
 # the polygons into outlines, which changes the picture.
+# On a loaded machine the first painted frame can come just after the first title.
 filled=$E2E_WORK_DIR/filled.png outlined=$E2E_WORK_DIR/outlined.png
-e2e_screenshot "$filled"
-brightest=$(e2e_brightest "$filled" 800x600+0+0)
-[ "$brightest" != 0 ] || e2e_fail "the window shows nothing but black"
+deadline=$(e2e_deadline 10)
+while e2e_screenshot "$filled" && [ "$(e2e_brightest "$filled" 800x600+0+0)" = 0 ]; do
+    e2e_before "$deadline" || e2e_fail "the window shows nothing but black"
+    sleep "$E2E_POLL"
+done
 e2e_click "$window" 400 300 || e2e_fail "the click could not be sent"
 sleep 0.5
 e2e_screenshot "$outlined"
