@@ -15,7 +15,10 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build-bench}" 2>/dev/null && pwd) || { echo "no build folder ${1:-}" >&2; exit 2; }
 binary=$build/zephyr data=$build/data
-[ -x "$binary" ] && [ -d "$data" ] || { echo "$build lacks zephyr or data/" >&2; exit 2; }
+if ! [ -x "$binary" ] || ! [ -d "$data" ]; then
+    echo "$build lacks zephyr or data/" >&2
+    exit 2
+fi
 source "$here/xvfb_session.sh"
 
 MEASURE_SECONDS=10      # one title or floor report per second (an even number)
@@ -63,8 +66,9 @@ summarise() { awk '{ s += $1; n++; if (n == 1 || $1 < lo) lo = $1; if ($1 > hi) 
 bench_start_display || fail "no X server"
 echo "display $DISPLAY ($BENCH_SCREEN), $(nproc) CPUs, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
 
-g++ -std=c++17 -O2 -Wall -Wextra -o "$BENCH_WORK/floor" "$here/floor.cpp" \
-    $(pkg-config --cflags --libs sdl2 gl) || fail "the floor program did not build"
+read -ra floor_flags < <(pkg-config --cflags --libs sdl2 gl)
+g++ -std=c++17 -O2 -Wall -Wextra -o "$BENCH_WORK/floor" "$here/floor.cpp" "${floor_flags[@]}" ||
+    fail "the floor program did not build"
 
 # The floor runs before and after the program, half the measured seconds each,
 # so that a change in the machine's load while they run falls on both alike.

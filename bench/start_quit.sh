@@ -11,7 +11,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build-bench}" 2>/dev/null && pwd) || { echo "no build folder ${1:-}" >&2; exit 2; }
 count=${2:-20}
 binary=$build/zephyr data=$build/data
-[ -x "$binary" ] && [ -d "$data" ] || { echo "$build lacks zephyr or data/" >&2; exit 2; }
+if ! [ -x "$binary" ] || ! [ -d "$data" ]; then
+    echo "$build lacks zephyr or data/" >&2
+    exit 2
+fi
 [[ $count =~ ^[1-9][0-9]*$ ]] || { echo "COUNT must be a positive number" >&2; exit 2; }
 source "$here/xvfb_session.sh"
 

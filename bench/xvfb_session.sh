@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A private X server and the real program run on it, for the measuring scripts
 # of this folder (sourced, not run). Every wait has a timeout in seconds and
 # returns 1 with a message on standard error when it runs out. Whatever these
@@ -24,15 +25,16 @@ BENCH_TITLE=        # the title bench_wait_title saw
 # Ends process PID and the children it has (the program under /usr/bin/time):
 # SIGTERM first, SIGKILL for whatever is left a second later.
 bench_end_process() {
-    local pid=$1 children
+    local pid=$1 processes
     [ -n "$pid" ] || return 0
-    children=$(pgrep -P "$pid")
-    kill $children "$pid" 2>/dev/null
+    mapfile -t processes < <(pgrep -P "$pid")
+    processes+=("$pid")
+    kill "${processes[@]}" 2>/dev/null
     for _ in 1 2 3 4 5 6 7 8 9 10; do
-        kill -0 $children "$pid" 2>/dev/null || break
+        kill -0 "${processes[@]}" 2>/dev/null || break
         sleep 0.1
     done
-    kill -9 $children "$pid" 2>/dev/null
+    kill -9 "${processes[@]}" 2>/dev/null
     wait "$pid" 2>/dev/null
 }
 
