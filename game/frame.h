@@ -34,7 +34,6 @@ std::string FormatReading(double value, int digits);
 // Ends the flight when the aircraft is below the ground (or, racing, in a pylon)
 // and draws the verdict.
 void JudgeGroundContact(Aircraft& aircraft);
-bool IsInsidePylonHitBox(const Pylon& pylon, const Aircraft& aircraft);
 
 void UpdateAndDrawPylon(Pylon& pylon, const Aircraft& aircraft);
 void UpdateRace();

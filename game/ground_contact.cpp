@@ -52,7 +52,7 @@ static void DrawVerdict(const Aircraft& aircraft)
 }
 
 // 2 ft around every face of the pylon's 1 ft square column.
-bool IsInsidePylonHitBox(const Pylon& pylon, const Aircraft& aircraft)
+static bool IsInsidePylonHitBox(const Pylon& pylon, const Aircraft& aircraft)
 {
     float x = aircraft.position.x, z = aircraft.position.z;
     float px = pylon.position.x, pz = pylon.position.z;

@@ -121,6 +121,7 @@ TEST_F(Spine, StartUpReportsEveryMissingFileInItsOrder)
         EXPECT_EQ(boxes[i].owner, ownedByWindow ? ScriptedWindow() : nullptr) << boxes[i].text;
     }
     EXPECT_EQ(ScriptedSwapCount(), 1); // and the program still runs
+    EXPECT_TRUE(ScriptedJoystickCaptured());
 }
 
 struct DisplayFailure {
