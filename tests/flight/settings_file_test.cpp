@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "flight/aircraft.h"
 #include "platform/scripted.h"
+#include "working_folder.h"
 
 // The twenty lines of a settings file; values on lines 2, 5, 8, 11, 14, 17, 20.
 static std::vector<std::string> SettingsLines(const std::string& mode, const std::string& balance,
@@ -77,23 +77,10 @@ class SettingsFile : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/zephyr-flight-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        folder = pattern;
-        char previous[4096];
-        ASSERT_NE(nullptr, getcwd(previous, sizeof previous));
-        previousFolder = previous;
-        ASSERT_EQ(0, chdir(folder.c_str()));
         ResetScriptedPlatform();
         ResetFlightGlobals();
     }
-    void TearDown() override
-    {
-        std::remove((folder + "/Zephyr.ini").c_str());
-        EXPECT_EQ(0, chdir(previousFolder.c_str()));
-        rmdir(folder.c_str());
-        ResetFlightGlobals();
-    }
+    void TearDown() override { ResetFlightGlobals(); }
     // As at start-up: the full thrust first, since the constructor copies it.
     static void ResetFlightGlobals()
     {
@@ -101,13 +88,7 @@ protected:
         g_raceMode = 0;
         g_aircraft = Aircraft();
     }
-    void WriteSettings(const std::string& text)
-    {
-        FILE* file = std::fopen("Zephyr.ini", "wb");
-        ASSERT_NE(nullptr, file);
-        std::fwrite(text.data(), 1, text.size(), file);
-        std::fclose(file);
-    }
+    void WriteSettings(const std::string& text) { folder.Write("Zephyr.ini", text); }
     Settings ReadText(const std::string& text)
     {
         WriteSettings(text);
@@ -115,7 +96,7 @@ protected:
         EXPECT_TRUE(ShownMessageBoxes().empty());
         return ReadBack();
     }
-    std::string folder, previousFolder;
+    TemporaryWorkingFolder folder;
 };
 
 // The derived values with no file change at all (W 1, weightArm 30) once a file is opened.
