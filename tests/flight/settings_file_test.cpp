@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-
 #include <gtest/gtest.h>
 
 #include "flight/aircraft.h"
