@@ -1,6 +1,6 @@
 // The real platform: platform.h on SDL2 for the window, the OpenGL context,
-// the message queue, keys, joystick, clock, display modes and message boxes.
-// The only file of the program that includes SDL.
+// the message queue, keys, clock, display modes and message boxes. The
+// joystick lives in sdl_joystick.cpp.
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -11,6 +11,7 @@
 #include <X11/Xutil.h>
 
 #include "platform/platform.h"
+#include "platform/sdl_shared.h"
 
 // The one window. Its record outlives the SDL window, so a handle the program
 // still holds after the window was destroyed stays safe to pass back.
@@ -38,13 +39,6 @@ static int s_cursorCount;
 static bool s_modeSwitchPending;
 static SDL_DisplayMode s_fullScreenMode;
 
-static SDL_Joystick* s_joystick;
-static bool s_joystickCaptured;     // CaptureJoystick was called for our window
-static bool s_joystickMessageQueued; // at most one MSG_JOY1MOVE waits in the queue
-static uint32_t s_lastJoystickPost;  // ms, ReadMilliseconds time of the last MSG_JOY1MOVE
-
-static const uint32_t JOYSTICK_PERIOD = 10; // ms between joystick position messages
-static const int AXIS_OFFSET = 32768;       // SDL axes run -32768..32767, ours 0..65535
 static const int DISPLAY_INDEX = 0;         // the primary display
 // An X server now and then refuses a connection opened just after another
 // client closed one; connecting is tried this often, this far apart.
@@ -52,10 +46,10 @@ static const int CONNECT_ATTEMPTS = 3;
 static const Uint32 CONNECT_RETRY_DELAY = 50; // ms
 static const char* const NO_DISPLAY = "zephyr: no display found; set DISPLAY to an X server or run under a desktop session";
 
-static bool WindowAlive() { return s_window.sdl != nullptr; }
+bool WindowAlive() { return s_window.sdl != nullptr; }
+bool IsLiveWindow(WindowHandle window) { return window == &s_window && WindowAlive(); }
 
-// lParam of size and mouse messages: low 16 bits x or width, high 16 bits y or height.
-static intptr_t PackWords(int low, int high)
+intptr_t PackWords(int low, int high)
 {
     return (intptr_t)((uint32_t)(high & 0xFFFF) << 16 | (uint32_t)(low & 0xFFFF));
 }
@@ -65,7 +59,7 @@ static intptr_t SendToWindow(uint32_t id, uintptr_t wParam, intptr_t lParam)
     return s_procedure ? s_procedure(&s_window, id, wParam, lParam) : 0;
 }
 
-static void Enqueue(uint32_t id, uintptr_t wParam, intptr_t lParam)
+void Enqueue(uint32_t id, uintptr_t wParam, intptr_t lParam)
 {
     s_queue.push_back({&s_window, id, wParam, lParam});
 }
@@ -330,12 +324,6 @@ static int VirtualKeyOf(SDL_Keycode key)
     }
 }
 
-static void OpenFirstJoystick()
-{
-    if (!s_joystick && SDL_NumJoysticks() > 0)
-        s_joystick = SDL_JoystickOpen(0);
-}
-
 static void TranslateWindowEvent(const SDL_WindowEvent& event)
 {
     switch (event.event) {
@@ -380,33 +368,10 @@ static void TranslateEvent(const SDL_Event& event)
             Enqueue(MSG_LBUTTONDOWN, 0, PackWords(event.button.x, event.button.y));
         break;
     case SDL_JOYDEVICEADDED:
-        if (s_joystickCaptured)
-            OpenFirstJoystick();
-        break;
     case SDL_JOYDEVICEREMOVED:
-        if (s_joystick && event.jdevice.which == SDL_JoystickInstanceID(s_joystick)) {
-            SDL_JoystickClose(s_joystick);
-            s_joystick = nullptr;
-            OpenFirstJoystick();
-        }
+        TrackJoystickDevice(event.jdevice);
         break;
     }
-}
-
-// One position message per period, and never more than one waiting, so the
-// queue still runs dry and frames keep coming.
-static void PostJoystickPosition()
-{
-    if (!s_joystickCaptured || !s_joystick || !WindowAlive() || s_joystickMessageQueued)
-        return;
-    uint32_t now = ReadMilliseconds();
-    if (now - s_lastJoystickPost < JOYSTICK_PERIOD)
-        return;
-    s_lastJoystickPost = now;
-    int x = SDL_JoystickGetAxis(s_joystick, 0) + AXIS_OFFSET;
-    int y = SDL_JoystickGetAxis(s_joystick, 1) + AXIS_OFFSET;
-    Enqueue(MSG_JOY1MOVE, 0, PackWords(x, y));
-    s_joystickMessageQueued = true;
 }
 
 bool TakeMessage(WindowMessage* message)
@@ -421,7 +386,7 @@ bool TakeMessage(WindowMessage* message)
     *message = s_queue.front();
     s_queue.pop_front();
     if (message->id == MSG_JOY1MOVE)
-        s_joystickMessageQueued = false;
+        NoteJoystickMessageTaken();
     return true;
 }
 
@@ -501,7 +466,7 @@ void SwapFrameBuffers(DeviceContextHandle deviceContext)
         SDL_GL_SwapWindow(s_window.sdl);
 }
 
-// ---- Keys, clock, joystick ----------------------------------------------------
+// ---- Keys and clock ----------------------------------------------------
 
 // Letters follow the keyboard layout, as Win32's do; digits are those of the
 // main keyboard, and the other keys sit at fixed places.
@@ -539,14 +504,3 @@ bool IsKeyDown(int virtualKey)
 }
 
 uint32_t ReadMilliseconds() { return SDL_GetTicks(); }
-
-int CountJoystickDevices() { return SDL_NumJoysticks(); }
-
-bool CaptureJoystick(WindowHandle window)
-{
-    if (window != &s_window || !WindowAlive())
-        return false;
-    s_joystickCaptured = true;
-    OpenFirstJoystick();
-    return s_joystick != nullptr;
-}
