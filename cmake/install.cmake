@@ -1,9 +1,9 @@
 # One layout for `cmake --install BUILD --prefix P` and for the Debian
 # package (P = /usr): the launcher P/games/zephyr, as Debian puts games; the
 # program P/lib/zephyr/zephyr, which is not meant to be started by hand; its
-# data folder P/share/zephyr, with a race/ folder beside the data that shows
-# the same files with the race settings as Zephyr.ini (the program reads only
-# its working directory). Then the desktop entry, icon, AppStream metainfo,
+# data folder P/share/zephyr, and in it a race/ folder that shows the same
+# files with the race settings as Zephyr.ini (the program reads only its
+# working directory). Then the desktop entry, icon, AppStream metainfo,
 # manual page, copyright and changelog where Debian expects them.
 set(ZEPHYR_LAUNCHER_DIR games)
 set(ZEPHYR_PROGRAM_DIR lib/zephyr)
@@ -18,9 +18,6 @@ set(ZEPHYR_MAINTAINER "Zephyr developers <dev@zephyr.example>")
 if(NOT ZEPHYR_DATA_DIR)
   set(ZEPHYR_DATA_DIR ${CMAKE_BINARY_DIR}/data)
 endif()
-set(ZEPHYR_DATA_FILES
-  Terrain.raw Terrain.bmp Back.bmp Front.bmp Bottom.bmp Top.bmp Left.bmp Right.bmp
-  acfront.bmp acback.bmp acbottom.bmp Zephyr.ini Zephyr-race.ini)
 
 install(TARGETS zephyr RUNTIME DESTINATION ${ZEPHYR_PROGRAM_DIR})
 list(TRANSFORM ZEPHYR_DATA_FILES PREPEND ${ZEPHYR_DATA_DIR}/ OUTPUT_VARIABLE zephyr_data_paths)

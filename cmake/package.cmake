@@ -1,9 +1,10 @@
 # The Debian package, made by `cpack -G DEB` from a build configured with
 # the prefix /usr (scripts/package.sh does both): zephyr_VERSION_amd64.deb.
+# It takes the configured prefix, which the manual page names too.
 set(CPACK_PACKAGE_NAME zephyr)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Zephyr developers")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 
