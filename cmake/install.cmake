@@ -1,12 +1,12 @@
 # One layout for `cmake --install BUILD --prefix P` and for the Debian
-# package (P = /usr): the launcher P/games/zephyr, as Debian puts games; the
-# program P/lib/zephyr/zephyr, which is not meant to be started by hand; its
-# data folder P/share/zephyr, and in it a race/ folder that shows the same
-# files with the race settings as Zephyr.ini (the program reads only its
-# working directory). Then the desktop entry, icon, AppStream metainfo,
+# package (P = /usr): the launcher P/games/zephyr, as Debian puts games;
+# the program P/libexec/zephyr/zephyr, which is not meant to be started by
+# hand; its data folder P/share/zephyr, and in it a race/ folder that shows
+# the same files with the race settings as Zephyr.ini (the program reads only
+# its working directory). Then the desktop entry, icon, AppStream metainfo,
 # manual page, copyright and changelog where Debian expects them.
 set(ZEPHYR_LAUNCHER_DIR games)
-set(ZEPHYR_PROGRAM_DIR lib/zephyr)
+set(ZEPHYR_PROGRAM_DIR libexec/zephyr)
 set(ZEPHYR_SHARE_DIR share/zephyr)
 set(ZEPHYR_RACE_DIR ${ZEPHYR_SHARE_DIR}/race)
 set(ZEPHYR_DOC_DIR share/doc/zephyr)
