@@ -1,17 +1,76 @@
-# cmake --install BUILD --prefix P puts the program in P/lib/zephyr, its data
-# folder in P/share/zephyr, a launcher P/bin/zephyr that runs the program
-# inside the data folder (the program reads only its working directory), a
-# desktop entry and an icon.
-set(ZEPHYR_PROGRAM_DIR lib/zephyr)
+# One layout for `cmake --install BUILD --prefix P` and for the Debian
+# package (P = /usr): the launcher P/games/zephyr, as Debian puts games;
+# the program P/libexec/zephyr/zephyr, which is not meant to be started by
+# hand; its data folder P/share/zephyr, and in it a race/ folder that shows
+# the same files with the race settings as Zephyr.ini (the program reads only
+# its working directory). Then the desktop entry, icon, AppStream metainfo,
+# manual page, copyright and changelog where Debian expects them.
+set(ZEPHYR_LAUNCHER_DIR games)
+set(ZEPHYR_PROGRAM_DIR libexec/zephyr)
 set(ZEPHYR_SHARE_DIR share/zephyr)
+set(ZEPHYR_RACE_DIR ${ZEPHYR_SHARE_DIR}/race)
+set(ZEPHYR_DOC_DIR share/doc/zephyr)
+# The AppStream id, also the installed desktop entry's name.
+set(ZEPHYR_APP_ID org.wrenfield.Zephyr)
+# Placeholders on a reserved domain until the project has a home of its own.
+set(ZEPHYR_HOMEPAGE https://zephyr.example)
+set(ZEPHYR_MAINTAINER "Zephyr developers <dev@zephyr.example>")
 if(NOT ZEPHYR_DATA_DIR)
   set(ZEPHYR_DATA_DIR ${CMAKE_BINARY_DIR}/data)
 endif()
 
 install(TARGETS zephyr RUNTIME DESTINATION ${ZEPHYR_PROGRAM_DIR})
-install(DIRECTORY ${ZEPHYR_DATA_DIR}/ DESTINATION ${ZEPHYR_SHARE_DIR})
+list(TRANSFORM ZEPHYR_DATA_FILES PREPEND ${ZEPHYR_DATA_DIR}/ OUTPUT_VARIABLE zephyr_data_paths)
+install(FILES ${zephyr_data_paths} DESTINATION ${ZEPHYR_SHARE_DIR})
 
+# The race folder holds only relative links, so it stays right wherever the
+# prefix is and costs no space.
+set(zephyr_race_links ${CMAKE_BINARY_DIR}/race-links)
+file(REMOVE_RECURSE ${zephyr_race_links})
+file(MAKE_DIRECTORY ${zephyr_race_links})
+foreach(file IN LISTS ZEPHYR_DATA_FILES)
+  if(file STREQUAL "Zephyr.ini")
+    file(CREATE_LINK ../Zephyr-race.ini ${zephyr_race_links}/Zephyr.ini SYMBOLIC)
+  elseif(NOT file STREQUAL "Zephyr-race.ini")
+    file(CREATE_LINK ../${file} ${zephyr_race_links}/${file} SYMBOLIC)
+  endif()
+endforeach()
+install(DIRECTORY ${zephyr_race_links}/ DESTINATION ${ZEPHYR_RACE_DIR})
+
+# The launcher reaches the program and the data by paths relative to itself,
+# so a moved installation still works.
+file(RELATIVE_PATH ZEPHYR_LAUNCHER_TO_PREFIX /prefix/${ZEPHYR_LAUNCHER_DIR} /prefix)
 configure_file(${CMAKE_SOURCE_DIR}/data-src/zephyr-launcher.sh.in ${CMAKE_BINARY_DIR}/zephyr-launcher.sh @ONLY)
-install(PROGRAMS ${CMAKE_BINARY_DIR}/zephyr-launcher.sh DESTINATION bin RENAME zephyr)
-install(FILES ${CMAKE_SOURCE_DIR}/data-src/zephyr.desktop DESTINATION share/applications)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/zephyr-launcher.sh DESTINATION ${ZEPHYR_LAUNCHER_DIR} RENAME zephyr)
+
+install(FILES ${CMAKE_SOURCE_DIR}/data-src/zephyr.desktop DESTINATION share/applications RENAME ${ZEPHYR_APP_ID}.desktop)
 install(FILES ${CMAKE_SOURCE_DIR}/data-src/zephyr.svg DESTINATION share/icons/hicolor/scalable/apps)
+configure_file(${CMAKE_SOURCE_DIR}/data-src/zephyr.metainfo.xml.in ${CMAKE_BINARY_DIR}/${ZEPHYR_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/${ZEPHYR_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+
+# The manual page and the changelog go in compressed, without a time stamp
+# in the gzip header, so that two builds of one source give the same package.
+find_program(ZEPHYR_GZIP gzip REQUIRED)
+configure_file(${CMAKE_SOURCE_DIR}/data-src/zephyr.6.in ${CMAKE_BINARY_DIR}/zephyr.6 @ONLY)
+set(zephyr_compressed ${CMAKE_BINARY_DIR}/zephyr.6.gz ${CMAKE_BINARY_DIR}/changelog.gz)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/zephyr.6.gz
+  COMMAND ${ZEPHYR_GZIP} -9 -n -c ${CMAKE_BINARY_DIR}/zephyr.6 > ${CMAKE_BINARY_DIR}/zephyr.6.gz
+  DEPENDS ${CMAKE_BINARY_DIR}/zephyr.6
+  COMMENT "Compressing the manual page")
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
+  COMMAND ${ZEPHYR_GZIP} -9 -n -c ${CMAKE_SOURCE_DIR}/data-src/changelog > ${CMAKE_BINARY_DIR}/changelog.gz
+  DEPENDS ${CMAKE_SOURCE_DIR}/data-src/changelog
+  COMMENT "Compressing the changelog")
+add_custom_target(zephyr_docs ALL DEPENDS ${zephyr_compressed})
+install(FILES ${CMAKE_BINARY_DIR}/zephyr.6.gz DESTINATION share/man/man6)
+install(FILES ${CMAKE_BINARY_DIR}/changelog.gz ${CMAKE_SOURCE_DIR}/data-src/copyright DESTINATION ${ZEPHYR_DOC_DIR})
+
+if(ZEPHYR_TESTS)
+  # The launcher's choice of folder and its passing on of arguments, against
+  # a program that reports what it was given.
+  add_test(NAME launcher COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/launcher_test.sh
+    ${CMAKE_BINARY_DIR}/zephyr-launcher.sh ${ZEPHYR_LAUNCHER_DIR} ${ZEPHYR_PROGRAM_DIR} ${ZEPHYR_SHARE_DIR} ${ZEPHYR_RACE_DIR})
+  set_tests_properties(launcher PROPERTIES LABELS package TIMEOUT 60)
+endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)

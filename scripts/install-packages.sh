@@ -15,6 +15,14 @@ if [ "${1:-}" = "--tests" ]; then
     clang libclang-rt-14-dev
   )
 fi
+# Making the Debian package: dpkg-shlibdeps computes its dependencies (CPack
+# finds the programs for it with file); the tests also check the package.
+if [ "${1:-}" = "--package" ] || [ "${1:-}" = "--tests" ]; then
+  packages+=(dpkg-dev file)
+fi
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(lintian appstream desktop-file-utils man-db)
+fi
 
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)

@@ -15,6 +15,9 @@ cmake --build build -j"$jobs"
 (cd build && ctest -j"$jobs" -LE e2e --output-on-failure)
 (cd build && ctest -j4 -L e2e --output-on-failure)
 
+echo "== Debian package, built, checked, unpacked and flown"
+tests/package/installed_package_test.sh
+
 echo "== fuzzing"
 tests/fuzz/run_fuzzers.sh 60 30
 
