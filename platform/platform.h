@@ -125,9 +125,15 @@ bool IsKeyDown(int virtualKey);
 uint32_t ReadMilliseconds();
 
 // Joystick 1. Once captured for a window, MSG_JOY1MOVE messages arrive about
-// every 10 ms while a joystick is attached (one plugged in later is picked up).
+// every 10 ms while a joystick is attached (one plugged in later is picked up);
+// capturing reads the pilot's joystick.ini. A stick at rest gives the centre.
 int CountJoystickDevices();
 bool CaptureJoystick(WindowHandle window);
+// Command-line tools of the entry, in the terminal, without a display; each
+// returns the exit code. ShowJoysticks lists the joysticks and shows joystick
+// 0's axes live; CalibrateJoystick asks for the sticks and writes joystick.ini.
+int ShowJoysticks();
+int CalibrateJoystick();
 
 // Our own BMP decoder: 24-bit RGB rows, bottom row first, no row padding.
 // Returns nullptr when the file cannot be read or is no picture it knows.
