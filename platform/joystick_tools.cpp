@@ -78,6 +78,26 @@ static std::string AxisReadings(SDL_Joystick* joystick)
     return line;
 }
 
+// What the simulator will make of joystick.ini.
+static void DescribeSetupFile(FILE* out)
+{
+    std::string path = JoystickSetupPath();
+    JoystickSetup setup;
+    std::string problem;
+    switch (ReadJoystickSetup(path, &setup, &problem)) {
+    case SETUP_READ:
+        fprintf(out, "%s sets up \"%s\": aileron on axis %d, elevator on axis %d.\n", path.c_str(),
+                setup.device.c_str(), setup.aileron.axis, setup.elevator.axis);
+        break;
+    case SETUP_MISSING:
+        fprintf(out, "No joystick setup yet: axes 0 and 1 steer; zephyr --calibrate sets them up.\n");
+        break;
+    case SETUP_DAMAGED:
+        fprintf(out, "%s: %s; axes 0 and 1 steer.\n", path.c_str(), problem.c_str());
+        break;
+    }
+}
+
 int WatchJoysticks(int inputFd, FILE* out, uint32_t watchMilliseconds)
 {
     int count = SDL_NumJoysticks();
@@ -93,6 +113,7 @@ int WatchJoysticks(int inputFd, FILE* out, uint32_t watchMilliseconds)
         if (joystick)
             SDL_JoystickClose(joystick);
     }
+    DescribeSetupFile(out);
     SDL_Joystick* first = SDL_JoystickOpen(0);
     if (!first)
         return 1;

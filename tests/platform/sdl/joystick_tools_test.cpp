@@ -220,12 +220,28 @@ TEST_F(JoystickList, ListsEveryJoystickThenShowsTheFirstOnesAxesUntilEnter)
     Terminal terminal([](int keyboard, FILE* screen) { return WatchJoysticks(keyboard, screen, 60000); });
     EXPECT_TRUE(terminal.WaitFor("joystick 0: First Radio, 3 axes (Zephyr flies with this one)\n"));
     EXPECT_TRUE(terminal.WaitFor("joystick 1: Second Pad, 2 axes\n"));
+    EXPECT_TRUE(terminal.WaitFor("No joystick setup yet")) << terminal.seen;
     SetAxis(first, 1, -12345);
     EXPECT_TRUE(terminal.WaitFor("1:-12345")) << terminal.seen;
     SetAxis(first, 2, 777);
     EXPECT_TRUE(terminal.WaitFor("2:   777")) << terminal.seen;
     terminal.Type("\n");
     EXPECT_EQ(terminal.Finish(), 0) << "Enter ends the watch long before its time";
+}
+
+TEST_F(JoystickList, NamesTheSetupFilesJoystickAndAxes)
+{
+    JoystickSetup setup = DefaultJoystickSetup();
+    setup.device = "Bench Transmitter";
+    setup.aileron.axis = 3;
+    setup.elevator.axis = 2;
+    ASSERT_TRUE(WriteJoystickSetup(SetupFilePath(), setup));
+    Attach("First Radio", 2);
+    Terminal terminal([](int keyboard, FILE* screen) { return WatchJoysticks(keyboard, screen, 60000); });
+    EXPECT_TRUE(terminal.WaitFor(SetupFilePath() + " sets up \"Bench Transmitter\": aileron on axis 3, elevator on axis 2"))
+        << terminal.seen;
+    terminal.Type("\n");
+    EXPECT_EQ(terminal.Finish(), 0);
 }
 
 TEST_F(JoystickList, WithNoKeyboardTheWatchEndsWhenItsTimeIsUp)
