@@ -67,12 +67,13 @@ static bool ReadLine(LineInput& input, Sample sample, uint32_t until = 0)
     }
 }
 
+// Nine characters an axis: eight axes fit a terminal line.
 static std::string AxisReadings(SDL_Joystick* joystick)
 {
     std::string line;
     for (int axis = 0; axis < SDL_JoystickNumAxes(joystick); axis++) {
         char field[32];
-        snprintf(field, sizeof field, "  %d:%6d", axis, SDL_JoystickGetAxis(joystick, axis));
+        snprintf(field, sizeof field, " %d:%6d", axis, SDL_JoystickGetAxis(joystick, axis));
         line += field;
     }
     return line;
@@ -211,14 +212,16 @@ int RunCalibration(int inputFd, FILE* out, const std::string& path)
     LineInput input = {inputFd, std::string(), std::string(), false};
     std::vector<int> low = ReadAxes(joystick), high = low, rest, aileronHeld, elevatorHeld;
     std::string shown;
+    // Only the axes moved so far are shown, so the line fits a terminal.
     auto widen = [&] {
         std::vector<int> now = ReadAxes(joystick);
         std::string line;
         for (size_t axis = 0; axis < now.size(); axis++) {
             low[axis] = std::min(low[axis], now[axis]);
             high[axis] = std::max(high[axis], now[axis]);
-            line += "  " + std::to_string(axis) + ":" + std::to_string(low[axis]) + ".." +
-                    std::to_string(high[axis]);
+            if (high[axis] - low[axis] >= MIN_SIDE_TRAVEL)
+                line += "  " + std::to_string(axis) + ":" + std::to_string(low[axis]) + ".." +
+                        std::to_string(high[axis]);
         }
         if (line != shown) {
             fprintf(out, "\r%s", line.c_str());

@@ -18,14 +18,15 @@ static uint32_t s_lastJoystickPost;  // ms, ReadMilliseconds time of the last MS
 
 static JoystickSetup s_fileSetup; // from joystick.ini, read when the window captures the joystick
 static bool s_fileSetupRead;
-static JoystickSetup s_setup; // what s_joystick flies with
+static JoystickSetup s_setup = DefaultJoystickSetup(); // what s_joystick flies with
 
 static const uint32_t JOYSTICK_PERIOD = 10; // ms between joystick position messages
 
 // Positions run 0..65535. The controls take the top 7 bits of x and the top 6
 // of y, and the step that commands nothing covers x 32256..32767 and y
-// 31744..32767: a stick at rest lands in the middle of that step, not on its
-// edge, where SDL's plain offset put it (32768 rolled the model over).
+// 31744..32767. A stick at rest lands in the middle of that step, not on its
+// edge: SDL's reading plus a plain offset would put it on 32768, the first
+// step right and back.
 static const int POSITION_MAX = 65535;
 static const int X_CENTRE = 32512;
 static const int Y_CENTRE = 32256;

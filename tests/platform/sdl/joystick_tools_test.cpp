@@ -109,11 +109,13 @@ struct Calibration : SdlJoystickTest {
             int16_t value;
             const char* shown;
         } ENDS[] = {{2, -21000, "2:-21000..0"}, {2, 23000, "2:-21000..23000"}, {1, -30000, "1:-30000..0"},
-                    {1, 29000, "1:-30000..29000"}, {0, 300, "0:0..300"}};
+                    {1, 29000, "1:-30000..29000"}};
+        SetAxis(device, 0, 300); // a twitch, neither shown nor taken for a stick
         for (const auto& end : ENDS) {
             SetAxis(device, end.axis, end.value);
             ASSERT_TRUE(terminal.WaitFor(end.shown)) << terminal.seen;
         }
+        EXPECT_EQ(terminal.seen.find("0:0..300"), std::string::npos);
         SetAxis(device, 0, 0);
         SetAxis(device, 1, -400);
         SetAxis(device, 2, 1000);
