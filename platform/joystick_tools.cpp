@@ -118,7 +118,8 @@ int WatchJoysticks(int inputFd, FILE* out, uint32_t watchMilliseconds)
     SDL_Joystick* first = SDL_JoystickOpen(0);
     if (!first)
         return 1;
-    fprintf(out, "Axes of joystick 0; move each stick to see its axis. Enter stops.\n");
+    fprintf(out, "Axes of joystick 0 for %u s (Enter stops): move each stick to see its axis.\n",
+            (unsigned)(watchMilliseconds / 1000));
     std::string shown;
     LineInput input = {inputFd, std::string(), std::string(), false};
     ReadLine(

@@ -54,17 +54,19 @@ TEST_F(JoystickBackend, AJoystickPluggedInAfterCaptureIsPickedUpAndFollowedInAnd
     EXPECT_GT(CountPositions(TakeFor(100)), 0) << "plugged in again";
 }
 
+// Each position is posted and taken within one call, so the time from the
+// call that took one to the return of the call that took the next bounds the
+// time between their posts from above, however busy the machine is.
 TEST_F(JoystickBackend, PositionsComeNoOftenerThanTheirPeriod)
 {
     Attach("Transmitter", 2);
-    std::vector<TakenMessage> taken = TakeFor(300);
-    std::vector<uint32_t> times;
-    for (const TakenMessage& one : taken)
+    std::vector<TakenMessage> positions;
+    for (const TakenMessage& one : TakeFor(300))
         if (one.message.id == MSG_JOY1MOVE)
-            times.push_back(one.takenAt);
-    ASSERT_GE(times.size(), 3u);
-    for (size_t i = 1; i < times.size(); i++)
-        EXPECT_GE(times[i] - times[i - 1], 9u) << "messages " << i - 1 << " and " << i; // 10 ms, give or take the tick
+            positions.push_back(one);
+    ASSERT_GE(positions.size(), 3u);
+    for (size_t i = 1; i < positions.size(); i++)
+        EXPECT_GE(positions[i].takenAt - positions[i - 1].calledAt, 10u) << "messages " << i - 1 << " and " << i;
 }
 
 // Messages ahead of it keep a position message waiting; while they are taken

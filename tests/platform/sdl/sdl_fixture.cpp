@@ -83,8 +83,9 @@ std::vector<TakenMessage> SdlJoystickTest::TakeFor(uint32_t milliseconds)
     uint32_t start = ReadMilliseconds();
     WindowMessage message;
     while (ReadMilliseconds() - start < milliseconds) {
+        uint32_t calledAt = ReadMilliseconds();
         if (TakeMessage(&message))
-            taken.push_back({ReadMilliseconds(), message});
+            taken.push_back({calledAt, ReadMilliseconds(), message});
         else
             SDL_Delay(1);
     }

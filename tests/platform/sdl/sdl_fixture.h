@@ -14,7 +14,8 @@
 #include "platform/platform.h"
 
 struct TakenMessage {
-    uint32_t takenAt; // ms, the backend's clock
+    uint32_t calledAt; // ms on the backend's clock: TakeMessage was called
+    uint32_t takenAt;  // it returned; anything it posted was posted in between
     WindowMessage message;
 };
 
