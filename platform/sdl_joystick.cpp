@@ -33,7 +33,8 @@ static const int Y_CENTRE = 32256;
 // Readings this close to the rest, as a share of the travel on that side,
 // count as the rest: a transmitter's gimbal comes back to within a percent or
 // two of its centre, and its reading jitters by a few counts. That is under
-// two of the 64 steps each way, so the stick keeps its feel.
+// two of the aileron's 64 steps each way and one of the elevator's 32, so the
+// stick keeps its feel.
 static const double DEAD_ZONE = 0.03;
 
 // Rest maps to the centre, the ends of the travel to 0 and 65535, linearly
