@@ -30,6 +30,8 @@ struct Camera {
 extern Camera g_camera;
 
 int WinMain(InstanceHandle instance, InstanceHandle previousInstance, char* commandLine, int showCommand);
+// The entry's options; true when one was given and the program ends with *exitCode.
+bool HandleCommandLine(int argc, char** argv, int* exitCode);
 int RunMessageLoop();
 void TickFrameTimer();
 void CloseDown();

@@ -125,9 +125,13 @@ bool IsKeyDown(int virtualKey);
 uint32_t ReadMilliseconds();
 
 // Joystick 1. Once captured for a window, MSG_JOY1MOVE messages arrive about
-// every 10 ms while a joystick is attached (one plugged in later is picked up).
+// every 10 ms while a joystick is attached (one plugged in later is picked up);
+// capturing reads the pilot's joystick.ini. A stick at rest commands nothing.
 int CountJoystickDevices();
 bool CaptureJoystick(WindowHandle window);
+// Terminal tools of the entry's options, needing no display; each returns the exit code.
+int ShowJoysticks();     // lists the joysticks, then joystick 0's axes live
+int CalibrateJoystick(); // asks the pilot to move the sticks, then writes joystick.ini
 
 // Our own BMP decoder: 24-bit RGB rows, bottom row first, no row padding.
 // Returns nullptr when the file cannot be read or is no picture it knows.

@@ -1,8 +1,13 @@
 // The real platform's joystick 1: the first attached device, opened when the
 // window captures it and again whenever one is plugged in, turned into
 // MSG_JOY1MOVE messages between frames.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
 #include <SDL.h>
 
+#include "platform/joystick_setup.h"
 #include "platform/platform.h"
 #include "platform/sdl_shared.h"
 
@@ -11,13 +16,81 @@ static bool s_joystickCaptured;     // CaptureJoystick was called for our window
 static bool s_joystickMessageQueued; // at most one MSG_JOY1MOVE waits in the queue
 static uint32_t s_lastJoystickPost;  // ms, ReadMilliseconds time of the last MSG_JOY1MOVE
 
+static JoystickSetup s_fileSetup; // from joystick.ini, read when the window captures the joystick
+static bool s_fileSetupRead;
+static JoystickSetup s_setup = DefaultJoystickSetup(); // what s_joystick flies with
+
 static const uint32_t JOYSTICK_PERIOD = 10; // ms between joystick position messages
-static const int AXIS_OFFSET = 32768;       // SDL axes run -32768..32767, ours 0..65535
+
+// Positions run 0..65535. The controls take the top 7 bits of x and the top 6
+// of y, and the step that commands nothing covers x 32256..32767 and y
+// 31744..32767. A stick at rest lands in the middle of that step, not on its
+// edge: SDL's reading plus a plain offset would put it on 32768, the first
+// step right and back.
+static const int POSITION_MAX = 65535;
+static const int X_CENTRE = 32512;
+static const int Y_CENTRE = 32256;
+// Readings this close to the rest, as a share of the travel on that side,
+// count as the rest: a transmitter's gimbal comes back to within a percent or
+// two of its centre, and its reading jitters by a few counts. That is under
+// two of the aileron's 64 steps each way and one of the elevator's 32, so the
+// stick keeps its feel.
+static const double DEAD_ZONE = 0.03;
+
+// Rest maps to the centre, the ends of the travel to 0 and 65535, linearly
+// from the edge of the dead zone; readings past the ends count as the ends.
+static int PositionOf(const JoystickAxis& axis, int reading, int centre)
+{
+    int offset = reading - axis.rest;
+    bool high = offset > 0;
+    double travel = high ? axis.maximum - axis.rest : axis.rest - axis.minimum;
+    double dead = DEAD_ZONE * travel;
+    double beyond = std::fabs((double)offset) - dead;
+    if (beyond <= 0)
+        return centre;
+    double deflection = std::fmin(1.0, beyond / (travel - dead));
+    if (high != axis.reversed)
+        return centre + (int)std::lround(deflection * (POSITION_MAX - centre));
+    return centre - (int)std::lround(deflection * centre);
+}
+
+// The file's setup when it was made for this joystick, else the defaults.
+static void ChooseSetup()
+{
+    s_setup = DefaultJoystickSetup();
+    if (!s_joystick || !s_fileSetupRead)
+        return;
+    const char* name = SDL_JoystickName(s_joystick);
+    std::string device = name ? name : "";
+    if (device != s_fileSetup.device) {
+        fprintf(stderr, "zephyr: joystick.ini is for \"%s\", not \"%s\": axes 0 and 1 steer\n",
+                s_fileSetup.device.c_str(), device.c_str());
+        return;
+    }
+    int axes = SDL_JoystickNumAxes(s_joystick);
+    if (s_fileSetup.aileron.axis >= axes || s_fileSetup.elevator.axis >= axes) {
+        fprintf(stderr, "zephyr: joystick.ini names an axis that \"%s\" does not have: axes 0 and 1 steer\n",
+                device.c_str());
+        return;
+    }
+    s_setup = s_fileSetup;
+}
+
+static void ReadSetupFile()
+{
+    std::string path = JoystickSetupPath();
+    std::string problem;
+    s_fileSetupRead = ReadJoystickSetup(path, &s_fileSetup, &problem) == SETUP_READ;
+    if (!s_fileSetupRead && !problem.empty())
+        fprintf(stderr, "zephyr: %s: %s; axes 0 and 1 steer\n", path.c_str(), problem.c_str());
+}
 
 static void OpenFirstJoystick()
 {
-    if (!s_joystick && SDL_NumJoysticks() > 0)
+    if (!s_joystick && SDL_NumJoysticks() > 0) {
         s_joystick = SDL_JoystickOpen(0);
+        ChooseSetup();
+    }
 }
 
 void TrackJoystickDevice(const SDL_JoyDeviceEvent& event)
@@ -44,8 +117,8 @@ void PostJoystickPosition()
     if (now - s_lastJoystickPost < JOYSTICK_PERIOD)
         return;
     s_lastJoystickPost = now;
-    int x = SDL_JoystickGetAxis(s_joystick, 0) + AXIS_OFFSET;
-    int y = SDL_JoystickGetAxis(s_joystick, 1) + AXIS_OFFSET;
+    int x = PositionOf(s_setup.aileron, SDL_JoystickGetAxis(s_joystick, s_setup.aileron.axis), X_CENTRE);
+    int y = PositionOf(s_setup.elevator, SDL_JoystickGetAxis(s_joystick, s_setup.elevator.axis), Y_CENTRE);
     Enqueue(MSG_JOY1MOVE, 0, PackWords(x, y));
     s_joystickMessageQueued = true;
 }
@@ -59,6 +132,10 @@ bool CaptureJoystick(WindowHandle window)
     if (!IsLiveWindow(window))
         return false;
     s_joystickCaptured = true;
-    OpenFirstJoystick();
+    ReadSetupFile();
+    if (s_joystick)
+        ChooseSetup();
+    else
+        OpenFirstJoystick();
     return s_joystick != nullptr;
 }

@@ -1,0 +1,54 @@
+// The command-line options: help, version and the joystick tools. None of
+// them opens a window; with no option the program flies as always.
+#include <cstdio>
+#include <cstring>
+
+#include "app/shell.h"
+
+static const char* const HELP =
+    "usage: zephyr [option]\n"
+    "Flies a radio-controlled model flying wing. Zephyr.ini, Terrain.raw and the\n"
+    "pictures are read from the working folder.\n"
+    "\n"
+    "Options:\n"
+    "  --help        show this text\n"
+    "  --version     show the version\n"
+    "  --joysticks   list the attached joysticks and show their axes live\n"
+    "  --calibrate   set up the transmitter's sticks in\n"
+    "                $XDG_CONFIG_HOME/zephyr/joystick.ini (~/.config/zephyr/joystick.ini)\n"
+    "  (--race, the pylon race, is an option of the installed zephyr launcher)\n"
+    "\n"
+    "Flying keys:\n"
+    "  L                    launch, or continue after a pause\n"
+    "  P                    pause\n"
+    "  R                    re-launch from the start (a new race in race mode)\n"
+    "  Up / Down arrows     elevator: nose down / nose up\n"
+    "  Left / Right arrows  ailerons: roll left / right\n"
+    "  1 2 3 4 5            throttle: off, 40, 60, 80, 100 percent\n"
+    "  A / Q                trim nose up / nose down\n"
+    "  F1 F2 F3             view: by the runway, from the field, from the nose\n"
+    "  H / N                show / hide the readouts\n"
+    "  J / K                steer with the joystick / with the keyboard\n"
+    "  Escape               quit\n"
+    "  left mouse button    wireframe on / off\n";
+
+bool HandleCommandLine(int argc, char** argv, int* exitCode)
+{
+    if (argc < 2)
+        return false;
+    const char* option = argv[1];
+    *exitCode = 2;
+    if (argc > 2)
+        fprintf(stderr, "zephyr: unexpected argument \"%s\" (zephyr --help lists the options)\n", argv[2]);
+    else if (strcmp(option, "--help") == 0 || strcmp(option, "-h") == 0)
+        *exitCode = fputs(HELP, stdout) < 0 ? 1 : 0;
+    else if (strcmp(option, "--version") == 0)
+        *exitCode = printf("zephyr %s\n", ZEPHYR_VERSION) < 0 ? 1 : 0;
+    else if (strcmp(option, "--joysticks") == 0)
+        *exitCode = ShowJoysticks();
+    else if (strcmp(option, "--calibrate") == 0)
+        *exitCode = CalibrateJoystick();
+    else
+        fprintf(stderr, "zephyr: unknown option \"%s\" (zephyr --help lists the options)\n", option);
+    return true;
+}

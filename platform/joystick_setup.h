@@ -1,0 +1,49 @@
+// The pilot's joystick setup: which axes steer, their travel and rest, and
+// the joystick.ini file that keeps them. Shared by the real backend and its
+// terminal tools; never included by the core.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// Readings as SDL gives them: -32768 (left, forward) to 32767 (right, back).
+static const int AXIS_READING_MIN = -32768;
+static const int AXIS_READING_MAX = 32767;
+// Each side of a stick must travel at least this far from its rest; less is
+// a stick that never moved during calibration, or a typing slip.
+static const int MIN_SIDE_TRAVEL = 4096;
+
+struct JoystickAxis {
+    int axis;      // SDL axis index, from 0
+    int minimum;   // reading at one end of the travel
+    int rest;      // reading with the stick let go
+    int maximum;   // reading at the other end
+    bool reversed; // stick right (aileron) or back (elevator) reads below rest
+};
+
+struct JoystickSetup {
+    std::string device; // joystick name as SDL reports it; empty for the defaults
+    JoystickAxis aileron;
+    JoystickAxis elevator;
+};
+
+// Axes 0 and 1, not reversed, SDL's full range, resting at 0.
+JoystickSetup DefaultJoystickSetup();
+
+// $XDG_CONFIG_HOME/zephyr/joystick.ini, else ~/.config/zephyr/joystick.ini;
+// empty when neither variable is set.
+std::string JoystickSetupPath();
+
+enum SetupReadResult { SETUP_READ, SETUP_MISSING, SETUP_DAMAGED };
+// Fills *setup only on SETUP_READ; on SETUP_DAMAGED *problem names the line
+// and what is wrong with it.
+SetupReadResult ReadJoystickSetup(const std::string& path, JoystickSetup* setup, std::string* problem);
+// Writes the commented file, making its folders; false when it cannot.
+bool WriteJoystickSetup(const std::string& path, const JoystickSetup& setup);
+
+// The terminal tools, on a joystick subsystem already started. Input is read
+// from a file descriptor so that the sticks can be watched while waiting for
+// Enter. Each returns the program's exit code.
+int WatchJoysticks(int inputFd, FILE* out, uint32_t watchMilliseconds);
+int RunCalibration(int inputFd, FILE* out, const std::string& path);

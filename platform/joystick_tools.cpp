@@ -1,0 +1,319 @@
+// The terminal tools for setting up a transmitter: --joysticks shows what is
+// attached and which axis each stick moves; --calibrate asks the pilot to move
+// the sticks and writes joystick.ini. Neither needs a display.
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/joystick_setup.h"
+#include "platform/platform.h"
+
+static const uint32_t WATCH_TIME = 10000; // ms that --joysticks shows the axes
+static const int SAMPLE_PERIOD = 10;      // ms between looks at the sticks
+static const char* const NONE_ATTACHED =
+    "No joystick is attached. Plug in the transmitter (in its USB joystick mode) and try again.";
+
+// Lines typed by the pilot, read without blocking the watch on the sticks.
+struct LineInput {
+    int fd;
+    std::string pending; // read but not yet taken
+    std::string line;    // the last line taken, without its end and outer blanks
+    bool ended;          // end of input seen
+};
+
+// Samples the sticks every period until a whole line is in, or `until` (a
+// ReadMilliseconds time, 0 for none) passes. False at the end of input or
+// when time ran out.
+template <typename Sample>
+static bool ReadLine(LineInput& input, Sample sample, uint32_t until = 0)
+{
+    for (;;) {
+        SDL_JoystickUpdate();
+        sample();
+        size_t newline = input.pending.find('\n');
+        if (newline != std::string::npos) {
+            std::string line = input.pending.substr(0, newline);
+            input.pending.erase(0, newline + 1);
+            size_t first = line.find_first_not_of(" \t\r");
+            size_t last = line.find_last_not_of(" \t\r");
+            input.line = first == std::string::npos ? std::string() : line.substr(first, last - first + 1);
+            return true;
+        }
+        if (until && (int32_t)(ReadMilliseconds() - until) >= 0)
+            return false;
+        if (input.ended) {
+            if (!until)
+                return false;
+            SDL_Delay(SAMPLE_PERIOD);
+            continue;
+        }
+        pollfd ready = {input.fd, POLLIN, 0};
+        if (poll(&ready, 1, SAMPLE_PERIOD) <= 0)
+            continue;
+        char buffer[256];
+        ssize_t count = read(input.fd, buffer, sizeof buffer);
+        if (count <= 0) {
+            input.ended = true;
+            if (!input.pending.empty())
+                input.pending += '\n'; // a last line without its end still counts
+        } else
+            input.pending.append(buffer, (size_t)count);
+    }
+}
+
+// Nine characters an axis: eight axes fit a terminal line.
+static std::string AxisReadings(SDL_Joystick* joystick)
+{
+    std::string line;
+    for (int axis = 0; axis < SDL_JoystickNumAxes(joystick); axis++) {
+        char field[32];
+        snprintf(field, sizeof field, " %d:%6d", axis, SDL_JoystickGetAxis(joystick, axis));
+        line += field;
+    }
+    return line;
+}
+
+// What the simulator will make of joystick.ini.
+static void DescribeSetupFile(FILE* out)
+{
+    std::string path = JoystickSetupPath();
+    JoystickSetup setup;
+    std::string problem;
+    switch (ReadJoystickSetup(path, &setup, &problem)) {
+    case SETUP_READ:
+        fprintf(out, "%s sets up \"%s\": aileron on axis %d, elevator on axis %d.\n", path.c_str(),
+                setup.device.c_str(), setup.aileron.axis, setup.elevator.axis);
+        break;
+    case SETUP_MISSING:
+        fprintf(out, "No joystick setup yet: axes 0 and 1 steer; zephyr --calibrate sets them up.\n");
+        break;
+    case SETUP_DAMAGED:
+        fprintf(out, "%s: %s; axes 0 and 1 steer.\n", path.c_str(), problem.c_str());
+        break;
+    }
+}
+
+int WatchJoysticks(int inputFd, FILE* out, uint32_t watchMilliseconds)
+{
+    int count = SDL_NumJoysticks();
+    if (count <= 0) {
+        fprintf(out, "%s\n", NONE_ATTACHED);
+        return 0;
+    }
+    for (int index = 0; index < count; index++) {
+        const char* name = SDL_JoystickNameForIndex(index);
+        SDL_Joystick* joystick = SDL_JoystickOpen(index);
+        fprintf(out, "joystick %d: %s, %d axes%s\n", index, name ? name : "(no name)",
+                joystick ? SDL_JoystickNumAxes(joystick) : 0, index == 0 ? " (Zephyr flies with this one)" : "");
+        if (joystick)
+            SDL_JoystickClose(joystick);
+    }
+    DescribeSetupFile(out);
+    SDL_Joystick* first = SDL_JoystickOpen(0);
+    if (!first)
+        return 1;
+    fprintf(out, "Axes of joystick 0 for %u s (Enter stops): move each stick to see its axis.\n",
+            (unsigned)(watchMilliseconds / 1000));
+    std::string shown;
+    LineInput input = {inputFd, std::string(), std::string(), false};
+    ReadLine(
+        input,
+        [&] {
+            std::string line = AxisReadings(first);
+            if (line != shown) {
+                fprintf(out, "\r%s", line.c_str());
+                fflush(out);
+                shown = line;
+            }
+        },
+        ReadMilliseconds() + watchMilliseconds);
+    fprintf(out, "\n");
+    SDL_JoystickClose(first);
+    return 0;
+}
+
+// The axis that moved furthest from its rest, other than `skip`, and how far.
+static int FurthestAxis(const std::vector<int>& held, const std::vector<int>& rest, int skip, int* distance)
+{
+    int best = -1;
+    *distance = 0;
+    for (size_t axis = 0; axis < held.size(); axis++) {
+        int moved = abs(held[axis] - rest[axis]);
+        if ((int)axis != skip && moved > *distance) {
+            best = (int)axis;
+            *distance = moved;
+        }
+    }
+    return best;
+}
+
+static std::vector<int> ReadAxes(SDL_Joystick* joystick)
+{
+    std::vector<int> values;
+    for (int axis = 0; axis < SDL_JoystickNumAxes(joystick); axis++)
+        values.push_back(SDL_JoystickGetAxis(joystick, axis));
+    return values;
+}
+
+static void PrintAxis(FILE* out, const char* control, const JoystickAxis& axis)
+{
+    fprintf(out, "  %-8s axis %d, from %d to %d, rest %d%s\n", control, axis.axis, axis.minimum, axis.maximum,
+            axis.rest, axis.reversed ? ", reversed" : "");
+}
+
+// The stick must have been held well out to one side, and each side must
+// have a real travel, or the file would be one the reader refuses.
+static bool CheckAxis(FILE* out, const char* control, const JoystickAxis& axis, int distance)
+{
+    if (axis.axis < 0 || distance < MIN_SIDE_TRAVEL) {
+        fprintf(out, "The %s stick hardly moved; is it on this joystick?\n", control);
+        return false;
+    }
+    if (axis.rest - axis.minimum < MIN_SIDE_TRAVEL || axis.maximum - axis.rest < MIN_SIDE_TRAVEL) {
+        fprintf(out, "The %s stick did not go far both ways in step 1.\n", control);
+        return false;
+    }
+    return true;
+}
+
+static JoystickAxis AxisFrom(int axis, const std::vector<int>& low, const std::vector<int>& high,
+                             const std::vector<int>& rest, const std::vector<int>& held)
+{
+    if (axis < 0)
+        return {axis, 0, 0, 0, false};
+    return {axis, low[axis], rest[axis], high[axis], held[axis] < rest[axis]};
+}
+
+int RunCalibration(int inputFd, FILE* out, const std::string& path)
+{
+    if (SDL_NumJoysticks() <= 0) {
+        fprintf(out, "%s\n", NONE_ATTACHED);
+        return 1;
+    }
+    SDL_Joystick* joystick = SDL_JoystickOpen(0);
+    if (!joystick || SDL_JoystickNumAxes(joystick) < 2) {
+        fprintf(out, "Joystick 0 needs at least two axes.\n");
+        if (joystick)
+            SDL_JoystickClose(joystick);
+        return 1;
+    }
+    const char* name = SDL_JoystickName(joystick);
+    JoystickSetup setup;
+    setup.device = name ? name : "";
+    fprintf(out, "Setting up joystick 0: %s, %d axes.\n", setup.device.c_str(), SDL_JoystickNumAxes(joystick));
+    if (SDL_NumJoysticks() > 1)
+        fprintf(out, "Zephyr flies with joystick 0; unplug the others to set up another.\n");
+
+    LineInput input = {inputFd, std::string(), std::string(), false};
+    std::vector<int> low = ReadAxes(joystick), high = low, rest, aileronHeld, elevatorHeld;
+    std::string shown;
+    // Only the axes moved so far are shown, so the line fits a terminal.
+    auto widen = [&] {
+        std::vector<int> now = ReadAxes(joystick);
+        std::string line;
+        for (size_t axis = 0; axis < now.size(); axis++) {
+            low[axis] = std::min(low[axis], now[axis]);
+            high[axis] = std::max(high[axis], now[axis]);
+            if (high[axis] - low[axis] >= MIN_SIDE_TRAVEL)
+                line += "  " + std::to_string(axis) + ":" + std::to_string(low[axis]) + ".." +
+                        std::to_string(high[axis]);
+        }
+        if (line != shown) {
+            fprintf(out, "\r%s", line.c_str());
+            fflush(out);
+            shown = line;
+        }
+    };
+    auto nothing = [] {};
+    fprintf(out, "1. Move both sticks to every end of their travel, round and round, then press Enter.\n");
+    fflush(out);
+    bool answered = ReadLine(input, widen);
+    fprintf(out, "\n");
+    if (answered) {
+        fprintf(out, "2. Let go of both sticks (leave the throttle as it is), then press Enter.\n");
+        fflush(out);
+        answered = ReadLine(input, nothing);
+        rest = ReadAxes(joystick);
+    }
+    if (answered) {
+        fprintf(out, "3. Hold the aileron stick fully right, then press Enter.\n");
+        fflush(out);
+        answered = ReadLine(input, nothing);
+        aileronHeld = ReadAxes(joystick);
+    }
+    if (answered) {
+        fprintf(out, "4. Hold the elevator stick fully back (towards you), then press Enter.\n");
+        fflush(out);
+        answered = ReadLine(input, nothing);
+        elevatorHeld = ReadAxes(joystick);
+    }
+    SDL_JoystickClose(joystick);
+    if (!answered) {
+        fprintf(out, "Stopped; nothing saved.\n");
+        return 1;
+    }
+
+    int aileronDistance = 0, elevatorDistance = 0;
+    int aileron = FurthestAxis(aileronHeld, rest, -1, &aileronDistance);
+    int elevator = FurthestAxis(elevatorHeld, rest, aileron, &elevatorDistance);
+    setup.aileron = AxisFrom(aileron, low, high, rest, aileronHeld);
+    setup.elevator = AxisFrom(elevator, low, high, rest, elevatorHeld);
+    if (!CheckAxis(out, "aileron", setup.aileron, aileronDistance) ||
+        !CheckAxis(out, "elevator", setup.elevator, elevatorDistance)) {
+        fprintf(out, "Nothing saved; run zephyr --calibrate again.\n");
+        return 1;
+    }
+    fprintf(out, "Found:\n");
+    PrintAxis(out, "aileron", setup.aileron);
+    PrintAxis(out, "elevator", setup.elevator);
+    fprintf(out, "Save this to %s? [y/N] ", path.c_str());
+    fflush(out);
+    if (!ReadLine(input, nothing)) {
+        fprintf(out, "\nStopped; nothing saved.\n");
+        return 1;
+    }
+    if (input.line != "y" && input.line != "Y" && input.line != "yes") {
+        fprintf(out, "Nothing saved.\n");
+        return 0;
+    }
+    if (!WriteJoystickSetup(path, setup)) {
+        fprintf(out, "Cannot write %s; nothing saved.\n", path.c_str());
+        return 1;
+    }
+    fprintf(out, "Saved. Start zephyr, press L to launch and J to steer with the joystick.\n");
+    return 0;
+}
+
+static bool StartJoysticks()
+{
+    // No window to have the focus: joystick input must count anyway.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0)
+        return true;
+    fprintf(stderr, "zephyr: joysticks cannot be read: %s\n", SDL_GetError());
+    return false;
+}
+
+int ShowJoysticks()
+{
+    if (!StartJoysticks())
+        return 1;
+    int code = WatchJoysticks(STDIN_FILENO, stdout, WATCH_TIME);
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    return code;
+}
+
+int CalibrateJoystick()
+{
+    if (!StartJoysticks())
+        return 1;
+    int code = RunCalibration(STDIN_FILENO, stdout, JoystickSetupPath());
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    return code;
+}

@@ -1,0 +1,66 @@
+#!/bin/bash
+# The command-line options, without a display: --help names every option and
+# every flying key of the README's table, --version the project's version, an
+# unknown option is one line on standard error and exit code 2, and the
+# joystick tools end well with no joystick attached.
+# Usage: options.sh BINARY VERSION README
+set -u
+binary=$1
+version=$2
+readme=$3
+work=$(mktemp -d /tmp/zephyr-options.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# Runs the binary with no display and no joystick setup of the user's.
+run() {
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$work/config" \
+        timeout 20 "$binary" "$@" </dev/null >"$work/out" 2>"$work/err"
+}
+
+run --help || fail "--help: exit status not 0"
+[ ! -s "$work/err" ] || fail "--help wrote to standard error: $(cat "$work/err")"
+for option in --help --version --joysticks --calibrate --race; do
+    grep -q -- "$option" "$work/out" || fail "--help does not name $option"
+done
+# The first column of the README's key table, e.g. "Up / Down arrows".
+keys=$(awk '/^\| Key \| Does \|/ { table = 1; next } table && /^\|---/ { next } table && /^\|/ {
+    split($0, cells, "|"); gsub(/^ +| +$/, "", cells[2]); print cells[2]; next } table { exit }' "$readme")
+[ -n "$keys" ] || fail "no key table found in $readme"
+while IFS= read -r key; do
+    grep -qF -- "$key" "$work/out" || fail "--help does not show the key \"$key\""
+done <<<"$keys"
+
+run --version || fail "--version: exit status not 0"
+[ "$(cat "$work/out")" = "zephyr $version" ] || fail "--version printed \"$(cat "$work/out")\", not \"zephyr $version\""
+
+for wrong in --fly -x race "--help --version"; do
+    # shellcheck disable=SC2086 # the last case is two words on purpose
+    run $wrong
+    status=$?
+    [ "$status" -eq 2 ] || fail "\"$wrong\": exit status $status, not 2"
+    [ ! -s "$work/out" ] || fail "\"$wrong\": wrote to standard output"
+    [ "$(wc -l <"$work/err")" -eq 1 ] || fail "\"$wrong\": not one line on standard error: $(cat "$work/err")"
+    last=${wrong##* }
+    grep -qF -- "\"$last\"" "$work/err" || fail "\"$wrong\": the error does not name $last: $(cat "$work/err")"
+done
+
+if ls /dev/input/js* >/dev/null 2>&1; then
+    echo "SKIP: a joystick is attached; the no-joystick cases need none"
+else
+    run --joysticks || fail "--joysticks with none attached: exit status not 0"
+    grep -q "No joystick is attached" "$work/out" || fail "--joysticks does not say none is attached"
+    run --calibrate
+    status=$?
+    [ "$status" -eq 1 ] || fail "--calibrate with none attached: exit status not 1"
+    grep -q "No joystick is attached" "$work/out" || fail "--calibrate does not say none is attached"
+    [ ! -e "$work/config/zephyr/joystick.ini" ] || fail "--calibrate with none attached wrote a file"
+fi
+
+[ "$failures" -eq 0 ] || exit 1
+echo "PASS: options"

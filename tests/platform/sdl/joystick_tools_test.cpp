@@ -1,0 +1,258 @@
+// The terminal tools driven as a pilot would: typed lines through a pipe, the
+// sticks of a virtual joystick moved while the tool watches, the screen read
+// back from another pipe.
+#include "sdl_fixture.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <future>
+#include <string>
+
+#include "platform/joystick_setup.h"
+
+namespace {
+
+const int SCREEN_WAIT = 2000; // ms for the tool to show something
+
+// A tool running on its own thread with a pipe for each direction.
+struct Terminal {
+    int keyboard[2];
+    int screen[2];
+    FILE* screenOut = nullptr;
+    std::string seen;
+    size_t readFrom = 0; // WaitFor looks only at what came after its last find
+    std::future<int> exitCode;
+
+    explicit Terminal(std::function<int(int, FILE*)> tool)
+    {
+        EXPECT_EQ(pipe(keyboard), 0);
+        EXPECT_EQ(pipe(screen), 0);
+        screenOut = fdopen(screen[1], "w");
+        exitCode = std::async(std::launch::async, [this, tool] {
+            int code = tool(keyboard[0], screenOut);
+            fclose(screenOut);
+            return code;
+        });
+    }
+    ~Terminal()
+    {
+        EndTyping();
+        if (exitCode.valid())
+            exitCode.wait();
+        close(keyboard[0]);
+        close(screen[0]);
+    }
+
+    void Type(const std::string& text) { EXPECT_EQ(write(keyboard[1], text.data(), text.size()), (ssize_t)text.size()); }
+    void EndTyping()
+    {
+        if (keyboard[1] >= 0)
+            close(keyboard[1]);
+        keyboard[1] = -1;
+    }
+
+    // True once the screen shows `text` after the last thing waited for.
+    bool WaitFor(const std::string& text)
+    {
+        uint32_t start = ReadMilliseconds();
+        for (;;) {
+            size_t found = seen.find(text, readFrom);
+            if (found != std::string::npos) {
+                readFrom = found + text.size();
+                return true;
+            }
+            if ((int)(ReadMilliseconds() - start) > SCREEN_WAIT)
+                return false;
+            pollfd ready = {screen[0], POLLIN, 0};
+            if (poll(&ready, 1, 10) <= 0)
+                continue;
+            char buffer[512];
+            ssize_t count = read(screen[0], buffer, sizeof buffer);
+            if (count <= 0)
+                return false;
+            seen.append(buffer, (size_t)count);
+        }
+    }
+    // The tool's exit code once it has ended by itself; -1 if it has not within the wait.
+    int Finish()
+    {
+        if (exitCode.wait_for(std::chrono::milliseconds(SCREEN_WAIT)) != std::future_status::ready)
+            return -1;
+        return exitCode.get();
+    }
+};
+
+// Aileron on axis 2, reversed, resting at 1000; elevator on axis 1, resting
+// at -400; axis 0 twitches a little; axis 3 is a throttle left at idle.
+struct Calibration : SdlJoystickTest {
+    int device = -1;
+    void SetUp() override
+    {
+        SdlJoystickTest::SetUp();
+        device = Attach("Bench Transmitter", 4);
+        SetAxis(device, 3, -32768);
+    }
+    std::function<int(int, FILE*)> Tool()
+    {
+        std::string path = SetupFilePath();
+        return [path](int keyboard, FILE* screen) { return RunCalibration(keyboard, screen, path); };
+    }
+    // Step 1: each stick to both ends, the tool seeing every end, then let go.
+    void SweepSticks(Terminal& terminal)
+    {
+        ASSERT_TRUE(terminal.WaitFor("1. Move both sticks"));
+        const struct {
+            int axis;
+            int16_t value;
+            const char* shown;
+        } ENDS[] = {{2, -21000, "2:-21000..0"}, {2, 23000, "2:-21000..23000"}, {1, -30000, "1:-30000..0"},
+                    {1, 29000, "1:-30000..29000"}};
+        SetAxis(device, 0, 300); // a twitch, neither shown nor taken for a stick
+        for (const auto& end : ENDS) {
+            SetAxis(device, end.axis, end.value);
+            ASSERT_TRUE(terminal.WaitFor(end.shown)) << terminal.seen;
+        }
+        EXPECT_EQ(terminal.seen.find("0:0..300"), std::string::npos);
+        SetAxis(device, 0, 0);
+        SetAxis(device, 1, -400);
+        SetAxis(device, 2, 1000);
+        terminal.Type("\n");
+        ASSERT_TRUE(terminal.WaitFor("2. Let go"));
+        terminal.Type("\n");
+    }
+    void HoldAileronRight(Terminal& terminal)
+    {
+        ASSERT_TRUE(terminal.WaitFor("3. Hold the aileron stick fully right"));
+        SetAxis(device, 2, -21000);
+        terminal.Type("\n");
+    }
+    void HoldElevatorBack(Terminal& terminal, int16_t elevator)
+    {
+        ASSERT_TRUE(terminal.WaitFor("4. Hold the elevator stick fully back"));
+        SetAxis(device, 2, 1000);
+        SetAxis(device, 1, elevator);
+        terminal.Type("\n");
+    }
+};
+
+TEST_F(Calibration, RecordsTheAxesTheirTravelRestAndReversalAndSavesOnYes)
+{
+    Terminal terminal(Tool());
+    SweepSticks(terminal);
+    HoldAileronRight(terminal);
+    HoldElevatorBack(terminal, 29000);
+    ASSERT_TRUE(terminal.WaitFor("[y/N]")) << terminal.seen;
+    EXPECT_NE(terminal.seen.find("aileron  axis 2, from -21000 to 23000, rest 1000, reversed"), std::string::npos)
+        << terminal.seen;
+    EXPECT_NE(terminal.seen.find("elevator axis 1, from -30000 to 29000, rest -400\n"), std::string::npos)
+        << terminal.seen;
+    terminal.Type("y\n");
+    EXPECT_EQ(terminal.Finish(), 0);
+
+    JoystickSetup setup;
+    std::string problem;
+    ASSERT_EQ(ReadJoystickSetup(SetupFilePath(), &setup, &problem), SETUP_READ) << problem;
+    EXPECT_EQ(setup.device, "Bench Transmitter");
+    EXPECT_EQ(setup.aileron.axis, 2);
+    EXPECT_EQ(setup.aileron.minimum, -21000);
+    EXPECT_EQ(setup.aileron.rest, 1000);
+    EXPECT_EQ(setup.aileron.maximum, 23000);
+    EXPECT_TRUE(setup.aileron.reversed);
+    EXPECT_EQ(setup.elevator.axis, 1);
+    EXPECT_EQ(setup.elevator.minimum, -30000);
+    EXPECT_EQ(setup.elevator.rest, -400);
+    EXPECT_EQ(setup.elevator.maximum, 29000);
+    EXPECT_FALSE(setup.elevator.reversed);
+}
+
+TEST_F(Calibration, AnythingButYesSavesNothing)
+{
+    Terminal terminal(Tool());
+    SweepSticks(terminal);
+    HoldAileronRight(terminal);
+    HoldElevatorBack(terminal, 29000);
+    ASSERT_TRUE(terminal.WaitFor("[y/N]"));
+    terminal.Type("\n");
+    EXPECT_EQ(terminal.Finish(), 0);
+    EXPECT_TRUE(terminal.WaitFor("Nothing saved"));
+    EXPECT_NE(access(SetupFilePath().c_str(), F_OK), 0);
+}
+
+TEST_F(Calibration, AStickThatStayedAtRestIsCaughtAndNothingSaved)
+{
+    Terminal terminal(Tool());
+    SweepSticks(terminal);
+    HoldAileronRight(terminal);
+    HoldElevatorBack(terminal, -400);
+    EXPECT_TRUE(terminal.WaitFor("The elevator stick hardly moved")) << terminal.seen;
+    EXPECT_EQ(terminal.Finish(), 1);
+    EXPECT_NE(access(SetupFilePath().c_str(), F_OK), 0);
+}
+
+TEST_F(Calibration, InputEndingHalfWayStopsWithoutSaving)
+{
+    Terminal terminal(Tool());
+    SweepSticks(terminal);
+    terminal.EndTyping();
+    EXPECT_TRUE(terminal.WaitFor("Stopped; nothing saved")) << terminal.seen;
+    EXPECT_EQ(terminal.Finish(), 1);
+    EXPECT_NE(access(SetupFilePath().c_str(), F_OK), 0);
+}
+
+using JoystickList = SdlJoystickTest;
+
+TEST_F(JoystickList, WithNoneAttachedSaysSoAndEndsWell)
+{
+    if (SDL_NumJoysticks() > 0)
+        GTEST_SKIP() << "a real joystick is attached";
+    Terminal terminal([](int keyboard, FILE* screen) { return WatchJoysticks(keyboard, screen, 60000); });
+    EXPECT_TRUE(terminal.WaitFor("No joystick is attached"));
+    EXPECT_EQ(terminal.Finish(), 0);
+}
+
+TEST_F(JoystickList, ListsEveryJoystickThenShowsTheFirstOnesAxesUntilEnter)
+{
+    if (SDL_NumJoysticks() > 0)
+        GTEST_SKIP() << "a real joystick is attached";
+    int first = Attach("First Radio", 3);
+    Attach("Second Pad", 2);
+    Terminal terminal([](int keyboard, FILE* screen) { return WatchJoysticks(keyboard, screen, 60000); });
+    EXPECT_TRUE(terminal.WaitFor("joystick 0: First Radio, 3 axes (Zephyr flies with this one)\n"));
+    EXPECT_TRUE(terminal.WaitFor("joystick 1: Second Pad, 2 axes\n"));
+    EXPECT_TRUE(terminal.WaitFor("No joystick setup yet")) << terminal.seen;
+    SetAxis(first, 1, -12345);
+    EXPECT_TRUE(terminal.WaitFor("1:-12345")) << terminal.seen;
+    SetAxis(first, 2, 777);
+    EXPECT_TRUE(terminal.WaitFor("2:   777")) << terminal.seen;
+    terminal.Type("\n");
+    EXPECT_EQ(terminal.Finish(), 0) << "Enter ends the watch long before its time";
+}
+
+TEST_F(JoystickList, NamesTheSetupFilesJoystickAndAxes)
+{
+    JoystickSetup setup = DefaultJoystickSetup();
+    setup.device = "Bench Transmitter";
+    setup.aileron.axis = 3;
+    setup.elevator.axis = 2;
+    ASSERT_TRUE(WriteJoystickSetup(SetupFilePath(), setup));
+    Attach("First Radio", 2);
+    Terminal terminal([](int keyboard, FILE* screen) { return WatchJoysticks(keyboard, screen, 60000); });
+    EXPECT_TRUE(terminal.WaitFor(SetupFilePath() + " sets up \"Bench Transmitter\": aileron on axis 3, elevator on axis 2"))
+        << terminal.seen;
+    terminal.Type("\n");
+    EXPECT_EQ(terminal.Finish(), 0);
+}
+
+TEST_F(JoystickList, WithNoKeyboardTheWatchEndsWhenItsTimeIsUp)
+{
+    Attach("First Radio", 2);
+    Terminal terminal([](int keyboard, FILE* screen) { return WatchJoysticks(keyboard, screen, 200); });
+    terminal.EndTyping();
+    EXPECT_TRUE(terminal.WaitFor("0:     0"));
+    EXPECT_EQ(terminal.Finish(), 0);
+}
+
+} // namespace
