@@ -108,6 +108,13 @@ run_launcher() {
     E2E_PROGRAM_PID=$!
 }
 
+# The installed program's own options, through the launcher, need no display.
+[ "$("$launcher" --version)" = "zephyr $version" ] || e2e_fail "zephyr --version does not print zephyr $version"
+help=$("$launcher" --help) || e2e_fail "zephyr --help failed"
+for option in --race --joysticks --calibrate; do
+    grep -qe "$option" <<<"$help" || e2e_fail "zephyr --help does not name $option"
+done
+
 # "Time (sec):" and "Laps:" at y 480 are drawn only in the race.
 RACE_TEXT_AREA=352x18+49+483
 export XDG_CONFIG_HOME=$E2E_WORK_DIR/config
