@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 struct PlatformWindow;
 struct PlatformContext;
@@ -128,6 +129,12 @@ uint32_t ReadMilliseconds();
 // every 10 ms while a joystick is attached (one plugged in later is picked up).
 int CountJoystickDevices();
 bool CaptureJoystick(WindowHandle window);
+
+// A data file of the working directory, opened for reading with fopen's mode
+// ("rb", "rt"). Only a regular file (or a link to one) opens, and opening never
+// waits; when no file has the exact name, one whose name differs only in
+// letter case is taken. Null when there is none to read.
+FILE* OpenDataFile(const char* fileName, const char* mode);
 
 // Our own BMP decoder: 24-bit RGB rows, bottom row first, no row padding.
 // Returns nullptr when the file cannot be read or is no picture it knows.

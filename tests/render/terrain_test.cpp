@@ -82,6 +82,29 @@ TEST_F(HeightMapLoadTest, MissingFileSaysSoWithoutOwnerAndLeavesTheMapFlat)
     EXPECT_EQ(std::vector<unsigned char>(buffer.size()), buffer);
 }
 
+// A FIFO would hold start-up forever in open(); a directory reads as nothing.
+TEST_F(HeightMapLoadTest, WhatIsNoRegularFileCountsAsMissing)
+{
+    struct Case {
+        const char* name;
+        int (*make)(const char* path);
+    };
+    const Case cases[] = {
+        {"FIFO", [](const char* path) { return mkfifo(path, 0644); }},
+        {"directory", [](const char* path) { return mkdir(path, 0755); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryWorkingFolder place;
+        ResetProgramState();
+        ASSERT_EQ(0, c.make("Terrain.raw"));
+        LoadHeightMap("Terrain.raw", HEIGHT_MAP_BYTES, buffer.data());
+        ASSERT_EQ(1u, ShownMessageBoxes().size());
+        EXPECT_EQ("Can't find the height map!", ShownMessageBoxes()[0].text);
+        EXPECT_EQ(std::vector<unsigned char>(buffer.size()), buffer);
+    }
+}
+
 TEST_F(HeightMapLoadTest, ShortAndLongFilesFillWhatTheyHaveAndNoMore)
 {
     struct Case {
