@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cmath>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -127,9 +128,11 @@ TEST_F(HeightMapLoadTest, ShortAndLongFilesFillWhatTheyHaveAndNoMore)
 }
 
 // A directory opens for reading but every read fails.
+// Our own memory seen as a file is a regular file whose first page is never
+// mapped: it opens, and reading it fails.
 TEST_F(HeightMapLoadTest, ReadErrorSaysSo)
 {
-    ASSERT_EQ(0, mkdir((folder.path + "/Terrain.raw").c_str(), 0700));
+    ASSERT_EQ(0, symlink("/proc/self/mem", (folder.path + "/Terrain.raw").c_str()));
     LoadHeightMap("Terrain.raw", HEIGHT_MAP_BYTES, buffer.data());
     ASSERT_EQ(1u, ShownMessageBoxes().size());
     EXPECT_EQ("Can't get data!", ShownMessageBoxes()[0].text);
