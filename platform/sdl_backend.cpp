@@ -219,6 +219,9 @@ static BoxRun RunBoxInChild(const SDL_MessageBoxData& box, BoxOutcome* outcome)
         return BOX_NOT_SHOWN;
     pid_t child = fork();
     if (child == 0) {
+        // Its own process group: SDL shows the box from a process of its own
+        // too, and the whole group goes when the box is ended.
+        setpgid(0, 0);
         DefaultStopSignals();
         close(results[0]);
         LetGoOfInheritedSockets();
@@ -234,12 +237,13 @@ static BoxRun RunBoxInChild(const SDL_MessageBoxData& box, BoxOutcome* outcome)
         close(results[0]);
         return BOX_NOT_SHOWN;
     }
+    setpgid(child, child); // as the child does: whichever runs first
     pollfd waits[2] = {{results[0], POLLIN, 0}, {StopWakeDescriptor(), POLLIN, 0}};
     while (!StopRequested() && poll(waits, waits[1].fd >= 0 ? 2 : 1, -1) < 0 && errno == EINTR) {
     }
     BoxRun run = BOX_STOPPED;
     if (StopRequested() && !(waits[0].revents & POLLIN)) {
-        kill(child, SIGKILL);
+        kill(-child, SIGKILL);
     } else {
         ssize_t got = read(results[0], outcome, sizeof *outcome);
         run = got == (ssize_t)sizeof *outcome && outcome->shown ? BOX_ANSWERED : BOX_NOT_SHOWN;

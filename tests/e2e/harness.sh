@@ -62,9 +62,11 @@ e2e_deadline() { awk -v now="$(e2e_now)" -v wait="$1" 'BEGIN { printf "%.3f", no
 # taken) or did not answer within 10 s. Xvfb's lock file makes the claim on a
 # number atomic. (-displayfd is no help: with it Xvfb writes no lock file, and
 # two servers started together were seen sharing a number.)
+E2E_SCREEN=1024x768x24 # width x height x depth of the next server
+E2E_XVFB_ARGS=()       # more arguments for it, such as -extension GLX
 e2e_try_display() {
     local number=$1 deadline
-    Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp 9>&- 2>"$E2E_WORK_DIR/xvfb.log" &
+    Xvfb ":$number" -screen 0 "$E2E_SCREEN" "${E2E_XVFB_ARGS[@]}" -nolisten tcp 9>&- 2>"$E2E_WORK_DIR/xvfb.log" &
     E2E_XVFB_PID=$!
     deadline=$(e2e_deadline 10)
     while e2e_alive "$E2E_XVFB_PID" && e2e_before "$deadline"; do
@@ -109,6 +111,15 @@ e2e_start_display() {
     flock -u 9
     exec 9>&-
     [ -n "$E2E_XVFB_PID" ] || e2e_fail "Xvfb did not start"
+}
+
+# Ends the server e2e_start_display started, so that a test can start
+# another one with other settings.
+e2e_stop_display() {
+    [ -n "$E2E_XVFB_PID" ] || return 0
+    kill "$E2E_XVFB_PID" 2>/dev/null
+    wait "$E2E_XVFB_PID" 2>/dev/null
+    E2E_XVFB_PID=
 }
 
 # Runs BINARY in DATA_DIR (the program reads its files from the working
