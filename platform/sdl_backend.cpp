@@ -363,6 +363,18 @@ static bool MakeGlContextEarly(SDL_Window* window)
     return true;
 }
 
+// The icon docks and task bars show for the window.
+static void SetWindowIcon(SDL_Window* window)
+{
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(WINDOW_ICON_RGBA),
+                                                           WINDOW_ICON_SIDE, WINDOW_ICON_SIDE, 32,
+                                                           WINDOW_ICON_SIDE * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon)
+        return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 // Made hidden, as Win32 makes a window without WS_VISIBLE; ShowAppWindow shows it.
 WindowHandle CreateAppWindow(const char* className, const char* title, bool borderless, int x, int y,
                              int clientWidth, int clientHeight)
@@ -400,6 +412,7 @@ WindowHandle CreateAppWindow(const char* className, const char* title, bool bord
         return nullptr;
     }
     SetX11WindowClass(window, s_className);
+    SetWindowIcon(window);
     if (fullScreen)
         SDL_SetWindowDisplayMode(window, &s_fullScreenMode);
     s_window = {window, x, y, fullScreen};

@@ -29,3 +29,7 @@ void DefaultStopSignals();                 // in a child process: the signals en
 // Frames while the window is minimised or hidden: milliseconds to wait before
 // the next one, given the clock now and when the last one was presented.
 uint32_t HiddenFrameWait(uint32_t now, uint32_t lastFrame);
+
+// The program's icon, made from its SVG icon at build time: RGBA bytes, top row first.
+extern const int WINDOW_ICON_SIDE;
+extern const unsigned char WINDOW_ICON_RGBA[];
