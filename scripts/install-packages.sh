@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Zephyr needs: to build and fly it (the X
-# core fonts are what its message boxes are drawn with), and with --tests also
+# Installs the Debian 12 packages Zephyr needs: to build and fly it (the build
+# renders the window icon with rsvg-convert and pngtopam; the X core fonts are
+# what its message boxes are drawn with), and with --tests also
 # what the tests, the fuzzers and the benchmarks run on (the Xorg dummy driver
 # and a window manager for full screen on a display that switches modes).
 set -euo pipefail

@@ -36,7 +36,7 @@ e2e_fail() {
 
 e2e_cleanup() {
     if e2e_program_running; then
-        # SIGTERM closes the window in an orderly way, unless a box is up.
+        # SIGTERM ends the program in an orderly way, a box up or not.
         kill "$E2E_PROGRAM_PID" 2>/dev/null
         sleep 1
         kill -9 "$E2E_PROGRAM_PID" 2>/dev/null
