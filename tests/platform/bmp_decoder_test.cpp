@@ -18,6 +18,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <unistd.h>
 
 void PrintTo(const BmpFixture& fixture, std::ostream* out)
 {
@@ -337,7 +338,7 @@ const uintmax_t TRAILING_BYTES = uintmax_t(4) << 30;
 TEST_P(BmpLayouts, LoadIgnoresWhatFollowsThePixels)
 {
     const BmpFixture& fixture = GetParam();
-    std::string path = TempPath("trailing.bmp");
+    std::string path = TempPath(("trailing_" + std::to_string(getpid()) + ".bmp").c_str()); // tests run side by side
     std::vector<unsigned char> bytes = WriteBmp(fixture);
     WriteFile(path, bytes);
     std::filesystem::resize_file(path, bytes.size() + TRAILING_BYTES);
@@ -350,7 +351,7 @@ TEST_P(BmpLayouts, LoadIgnoresWhatFollowsThePixels)
 TEST_P(BmpLayouts, LoadRejectsAFileCutShortOfItsRows)
 {
     const BmpFixture& fixture = GetParam();
-    std::string path = TempPath("short.bmp");
+    std::string path = TempPath(("short_" + std::to_string(getpid()) + ".bmp").c_str());
     std::vector<unsigned char> bytes = WriteBmp(fixture);
     bytes.pop_back();
     WriteFile(path, bytes);
