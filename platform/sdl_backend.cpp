@@ -239,8 +239,9 @@ static BoxRun RunBoxInChild(const SDL_MessageBoxData& box, BoxOutcome* outcome)
     }
     setpgid(child, child); // as the child does: whichever runs first
     pollfd waits[2] = {{results[0], POLLIN, 0}, {StopWakeDescriptor(), POLLIN, 0}};
-    while (!StopRequested() && poll(waits, waits[1].fd >= 0 ? 2 : 1, -1) < 0 && errno == EINTR) {
-    }
+    // Either the answer comes or a stop signal wakes us; other signals only interrupt the wait.
+    while (!StopRequested() && poll(waits, waits[1].fd >= 0 ? 2 : 1, -1) < 0 && errno == EINTR)
+        continue;
     BoxRun run = BOX_STOPPED;
     if (StopRequested() && !(waits[0].revents & POLLIN)) {
         kill(-child, SIGKILL);
@@ -251,8 +252,8 @@ static BoxRun RunBoxInChild(const SDL_MessageBoxData& box, BoxOutcome* outcome)
             snprintf(outcome->why, sizeof outcome->why, "the box's process ended without an answer");
     }
     close(results[0]);
-    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR)
+        continue;
     return run;
 }
 

@@ -4,7 +4,7 @@
 # Started in an empty folder, the program shows its twelve error boxes; the
 # full-screen window must stay full screen through them (not minimised, the
 # display still at 800 by 600), fly, and give the display its old size back
-# when SIGTERM ends it.
+# when SIGTERM ends it, in flight or with an error box up.
 # Usage: full_screen_restored.sh BINARY
 source "$(dirname "$0")/harness.sh"
 binary=$(realpath "$1")
@@ -44,4 +44,18 @@ status=$?
 [ "$status" -eq 0 ] || e2e_fail "exit status $status after SIGTERM"
 after=$(root_size)
 [ "$after" = "$before" ] || e2e_fail "the display stays at \"$after\" after the end, not \"$before\""
-echo "PASS: full screen through $E2E_ERROR_BOX_COUNT boxes, 800 600 in flight, $after again after SIGTERM"
+
+# Ended while an error box is up, with the display switched.
+e2e_run_program "$binary" "$E2E_WORK_DIR/no-data"
+e2e_answer_box Options Return 20 || e2e_fail "the full-screen question was not answered Yes the second time"
+e2e_wait_box Error 10 >/dev/null || e2e_fail "no error box for the missing height map"
+switched=$(root_size)
+[ "$switched" = "800 600" ] || e2e_fail "the display is at \"$switched\" with the first error box, not 800 600"
+kill -s TERM "$E2E_PROGRAM_PID"
+e2e_wait_exit 5
+status=$?
+[ "$status" -eq 0 ] || e2e_fail "exit status $status after SIGTERM with an error box up"
+after_box=$(root_size)
+[ "$after_box" = "$before" ] || e2e_fail "the display stays at \"$after_box\" after SIGTERM with a box up"
+echo "PASS: full screen through $E2E_ERROR_BOX_COUNT boxes, 800 600 in flight, $after again after SIGTERM," \
+    "in flight and with a box up"
