@@ -68,7 +68,8 @@ E2E_SERVER=Xvfb        # or "dummy": Xorg on its dummy driver, see e2e_write_dum
 e2e_try_display() {
     local number=$1 deadline
     if [ "$E2E_SERVER" = dummy ]; then
-        Xorg ":$number" -noreset -nolisten tcp -config "$E2E_WORK_DIR/xorg.conf" -configdir "$E2E_WORK_DIR" \
+        mkdir -p "$E2E_WORK_DIR/xorg.conf.d" # empty: the system's snippets stay out
+        Xorg ":$number" -noreset -nolisten tcp -config "$E2E_WORK_DIR/xorg.conf" -configdir "$E2E_WORK_DIR/xorg.conf.d" \
             -logfile "$E2E_WORK_DIR/xorg.log" 9>&- 2>"$E2E_WORK_DIR/xvfb.log" &
     else
         Xvfb ":$number" -screen 0 "$E2E_SCREEN" "${E2E_XVFB_ARGS[@]}" -nolisten tcp 9>&- 2>"$E2E_WORK_DIR/xvfb.log" &
