@@ -12,12 +12,13 @@ GRACE=3 # s a signal may take to end the program; none ended it before
 
 # Sends SIGNAL to the program and expects exit status 0 within GRACE.
 stop_with() {
-    local signal=$1 where=$2 status
+    local signal=$1 where=$2 status sent
+    sent=$(e2e_now)
     kill -s "$signal" "$E2E_PROGRAM_PID"
     e2e_wait_exit "$GRACE"
     status=$?
     [ "$status" -eq 0 ] || e2e_fail "$where, SIG$signal: exit status $status"
-    echo "$where, SIG$signal: ended with status 0"
+    echo "$where, SIG$signal: ended with status 0 after $(awk -v a="$sent" -v b="$(e2e_now)" 'BEGIN { printf "%.1f", b - a }') s"
 }
 
 e2e_start_display
