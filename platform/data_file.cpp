@@ -56,10 +56,13 @@ FILE* OpenDataFile(const char* fileName, const char* mode)
     if (!fileName || !mode)
         return nullptr;
     FILE* file = OpenRegularFile(fileName, mode);
-    struct stat status;
-    bool missing = lstat(fileName, &status) != 0 && errno == ENOENT;
-    if (file || !missing || strchr(fileName, '/'))
+    if (file || strchr(fileName, '/'))
         return file;
+    // Only a name that is not there at all falls back: a FIFO or a directory
+    // of that very name stays refused.
+    struct stat status;
+    if (lstat(fileName, &status) == 0 || errno != ENOENT)
+        return nullptr;
     std::string other = FindNameIgnoringCase(fileName);
     return other.empty() ? nullptr : OpenRegularFile(other.c_str(), mode);
 }
