@@ -1,6 +1,8 @@
 // The real platform: platform.h on SDL2 for the window, the OpenGL context,
 // the message queue, keys, clock, display modes and message boxes. The
-// joystick lives in sdl_joystick.cpp.
+// joystick lives in sdl_joystick.cpp, the stop signals in stop_signals.cpp,
+// the pacing of hidden frames in frame_pacing.cpp; the window icon is made at
+// build time by make_window_icon.sh.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
