@@ -98,7 +98,7 @@ static void DeriveWeightParameters(Aircraft& aircraft)
 
 void ReadSettingsFile()
 {
-    FILE* file = std::fopen(SETTINGS_FILE_NAME, "rt");
+    FILE* file = OpenDataFile(SETTINGS_FILE_NAME, "rt");
     if (!file) {
         ShowMessageBox(nullptr, "Can't find the Zephyr.ini file!", "Error", BOX_OK_ERROR);
         return;

@@ -4,6 +4,7 @@
 // that points outside the file, gives no picture rather than a guess.
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -24,9 +25,10 @@ static const uint32_t COMPRESSION_ALPHA_BITFIELDS = 6; // red, green, blue, alph
 
 static const int64_t MAX_SIDE = 16384; // pixels, either side
 
-// The largest picture we accept at 32 bits per pixel, plus room for headers,
-// palette and what writers put after the pixels (colour profiles).
-static const uint64_t MAX_FILE_BYTES = uint64_t(MAX_SIDE) * MAX_SIDE * 4 + (uint64_t(1) << 20);
+// The headers, the masks and the largest palette all lie within this many
+// bytes of the file's start.
+static const uint64_t MAX_PALETTE_BYTES = 256 * 4;
+static const uint64_t MAX_METADATA_BYTES = FILE_HEADER_BYTES + V5_HEADER_BYTES + MAX_PALETTE_BYTES;
 
 // Default layouts of the mask-free 16 and 32 bits per pixel files.
 static const uint32_t DEFAULT_MASKS_16[3] = {0x7C00, 0x03E0, 0x001F};             // 5-5-5, top bit unused
@@ -50,6 +52,7 @@ struct BmpLayout {
     BmpChannel channels[3];       // red, green, blue, for 16 and 32 bits per pixel
     uint64_t pixelOffset;
     uint64_t rowStride;           // stored row bytes, padded to a multiple of 4
+    uint64_t metadataEnd;         // just past the last byte of headers, masks and palette
 };
 
 static uint32_t ReadU16(const unsigned char* bytes)
@@ -114,6 +117,7 @@ static bool ReadLayout(const unsigned char* data, uint64_t size, BmpLayout* layo
         return false;
     const unsigned char* header = data + FILE_HEADER_BYTES;
     uint64_t afterHeader = FILE_HEADER_BYTES + headerBytes;
+    layout->metadataEnd = afterHeader;
 
     uint32_t compression = COMPRESSION_NONE;
     uint32_t coloursUsed = 0; // 0: the full 2^bits palette
@@ -151,9 +155,11 @@ static bool ReadLayout(const unsigned char* data, uint64_t size, BmpLayout* layo
             return false;
         uint32_t fullCount = uint32_t(1) << bits;
         layout->paletteCount = coloursUsed == 0 || coloursUsed > fullCount ? fullCount : coloursUsed;
-        if (afterHeader + uint64_t(layout->paletteCount) * layout->paletteEntryBytes > size)
+        uint64_t paletteEnd = afterHeader + uint64_t(layout->paletteCount) * layout->paletteEntryBytes;
+        if (paletteEnd > size)
             return false;
         layout->palette = data + afterHeader;
+        layout->metadataEnd = paletteEnd;
     } else if (bits == 16 || bits == 32) {
         uint32_t masks[3];
         if (!withMasks) {
@@ -165,6 +171,8 @@ static bool ReadLayout(const unsigned char* data, uint64_t size, BmpLayout* layo
             uint64_t masksAt = FILE_HEADER_BYTES + INFO_HEADER_BYTES;
             if (masksAt + 3 * 4 > size)
                 return false;
+            if (masksAt + 3 * 4 > layout->metadataEnd)
+                layout->metadataEnd = masksAt + 3 * 4;
             for (int i = 0; i < 3; i++)
                 masks[i] = ReadU32(data + masksAt + 4 * i);
         }
@@ -237,25 +245,45 @@ RgbImage* DecodeBmpImage(const unsigned char* data, uint64_t size)
     return image;
 }
 
+// Reads the headers first and then only the bytes they declare, so whatever
+// follows the pixels (a colour profile, or a gigabyte of junk) costs nothing.
+static RgbImage* ReadBmpFile(FILE* file)
+{
+    if (std::fseek(file, 0, SEEK_END) != 0)
+        return nullptr;
+    long end = std::ftell(file);
+    if (end <= 0 || std::fseek(file, 0, SEEK_SET) != 0)
+        return nullptr;
+    uint64_t size = uint64_t(end);
+    unsigned char head[MAX_METADATA_BYTES];
+    uint64_t headBytes = size < MAX_METADATA_BYTES ? size : MAX_METADATA_BYTES;
+    if (std::fread(head, 1, headBytes, file) != headBytes)
+        return nullptr;
+    // Every byte the layout reads lies in the head (its checks keep it below
+    // the headers' own end); the checks themselves are against the whole file.
+    BmpLayout layout;
+    if (!ReadLayout(head, size, &layout))
+        return nullptr;
+    uint64_t pixelsEnd = layout.pixelOffset + layout.rowStride * uint64_t(layout.rows);
+    uint64_t declared = pixelsEnd > layout.metadataEnd ? pixelsEnd : layout.metadataEnd;
+    unsigned char* bytes = new (std::nothrow) unsigned char[declared];
+    if (bytes == nullptr)
+        return nullptr;
+    uint64_t fromHead = declared < headBytes ? declared : headBytes;
+    std::copy(head, head + fromHead, bytes);
+    bool whole = std::fread(bytes + fromHead, 1, declared - fromHead, file) == declared - fromHead;
+    RgbImage* image = whole ? DecodeBmpImage(bytes, declared) : nullptr;
+    delete[] bytes;
+    return image;
+}
+
 RgbImage* LoadBmpImage(const char* fileName)
 {
-    if (fileName == nullptr)
-        return nullptr;
-    FILE* file = std::fopen(fileName, "rb");
+    FILE* file = OpenDataFile(fileName, "rb");
     if (file == nullptr)
         return nullptr;
-    // Directories open too on Linux; their end offset is huge or reading fails.
-    long end = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0)
-        end = std::ftell(file);
-    unsigned char* bytes = nullptr;
-    uint64_t size = end > 0 ? uint64_t(end) : 0;
-    if (size > 0 && size <= MAX_FILE_BYTES && std::fseek(file, 0, SEEK_SET) == 0)
-        bytes = new (std::nothrow) unsigned char[size];
-    bool whole = bytes != nullptr && std::fread(bytes, 1, size, file) == size;
+    RgbImage* image = ReadBmpFile(file);
     std::fclose(file);
-    RgbImage* image = whole ? DecodeBmpImage(bytes, size) : nullptr;
-    delete[] bytes;
     return image;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 struct PlatformWindow;
 struct PlatformContext;
@@ -57,10 +58,13 @@ enum MessageBoxAnswer { ANSWER_FAILED = 0, ANSWER_OK = 1, ANSWER_YES = 6, ANSWER
 // ---- Services -------------------------------------------------------------
 
 // Called by main before anything else. False when there is no display to open
-// windows on; the backend has already said so on standard error.
+// windows on; the backend has already said so on standard error. From here on
+// SIGINT, SIGTERM and SIGHUP close the window (exit code 0 through the loop).
 bool OpenPlatform();
 
 // Modal box; owner may be none. Yes is the Return default, No the Escape default.
+// A box that cannot be shown puts its caption and text on standard error; it,
+// and a box a stop signal ends, gives the Escape button's answer.
 MessageBoxAnswer ShowMessageBox(WindowHandle owner, const char* text, const char* caption, MessageBoxKind kind);
 
 // Window class: the procedure that every window of the class sends its messages to.
@@ -69,8 +73,10 @@ void RegisterWindowClass(const char* className, WindowProcedure procedure, Insta
 void UnregisterWindowClass(const char* className, InstanceHandle instance);
 
 // A window at (x, y) on the screen with a client area of the given size:
-// resizable and captioned, or borderless for full screen. None on failure.
-// Size and paint messages sent during creation reach the procedure at once.
+// resizable and captioned, or borderless for full screen. None on failure,
+// also when no OpenGL context can be had for it; the backend then says why on
+// standard error. Size and paint messages sent during creation reach the
+// procedure at once.
 WindowHandle CreateAppWindow(const char* className, const char* title, bool borderless,
                              int x, int y, int clientWidth, int clientHeight);
 void ShowAppWindow(WindowHandle window); // show, paint and give the keyboard focus
@@ -108,7 +114,8 @@ bool SetPixelFormat(DeviceContextHandle deviceContext, int format, const PixelFo
 RenderContextHandle CreateGlContext(DeviceContextHandle deviceContext);
 bool MakeGlContextCurrent(DeviceContextHandle deviceContext, RenderContextHandle context); // both none: release
 void DeleteGlContext(RenderContextHandle context);
-// Presents the frame; waits for the display refresh where the driver offers it.
+// Presents the frame; waits for the display refresh where the driver offers it,
+// and while the window is minimised or hidden spaces frames about 1/60 s apart.
 void SwapFrameBuffers(DeviceContextHandle deviceContext);
 
 // Builds `count` display lists from `listBase` on, one per character code
@@ -132,6 +139,12 @@ bool CaptureJoystick(WindowHandle window);
 // Terminal tools of the entry's options, needing no display; each returns the exit code.
 int ShowJoysticks();     // lists the joysticks, then joystick 0's axes live
 int CalibrateJoystick(); // asks the pilot to move the sticks, then writes joystick.ini
+
+// A data file of the working directory, opened for reading with fopen's mode
+// ("rb", "rt"). Only a regular file (or a link to one) opens, and opening never
+// waits; when no file has the exact name, one whose name differs only in
+// letter case is taken. Null when there is none to read.
+FILE* OpenDataFile(const char* fileName, const char* mode);
 
 // Our own BMP decoder: 24-bit RGB rows, bottom row first, no row padding.
 // Returns nullptr when the file cannot be read or is no picture it knows.

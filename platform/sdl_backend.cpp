@@ -1,13 +1,26 @@
 // The real platform: platform.h on SDL2 for the window, the OpenGL context,
 // the message queue, keys, clock, display modes and message boxes. The
-// joystick lives in sdl_joystick.cpp.
+// joystick lives in sdl_joystick.cpp, the stop signals in stop_signals.cpp,
+// the pacing of hidden frames in frame_pacing.cpp; the window icon is made at
+// build time by make_window_icon.sh.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <string>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include "platform/platform.h"
@@ -25,7 +38,8 @@ struct PlatformContext {
 };
 
 static PlatformWindow s_window;
-static PlatformContext s_context;
+static PlatformContext s_context; // made with the window, handed out once by CreateGlContext
+static bool s_contextHandedOut;
 
 static std::string s_className;
 static WindowProcedure s_procedure;
@@ -45,6 +59,19 @@ static const int DISPLAY_INDEX = 0;         // the primary display
 static const int CONNECT_ATTEMPTS = 3;
 static const Uint32 CONNECT_RETRY_DELAY = 50; // ms
 static const char* const NO_DISPLAY = "zephyr: no display found; set DISPLAY to an X server or run under a desktop session";
+static const char* const WHAT_TO_CHECK_FOR_GL =
+    "run it in a desktop session or on an X server with OpenGL, and check that Mesa's drivers are installed "
+    "(package libgl1-mesa-dri)";
+
+// The last X protocol error, kept by our handler instead of letting Xlib end
+// the process; empty while none has come.
+static char s_xError[256];
+static const char* const X11_LIBRARY = "libX11.so.6"; // the one SDL's X11 driver loads
+
+// Whether the stop signal has been turned into a close of the window yet.
+static bool s_stopDelivered;
+// When the last frame was presented, for pacing frames while hidden.
+static Uint32 s_lastFrameTicks;
 
 bool WindowAlive() { return s_window.sdl != nullptr; }
 bool IsLiveWindow(WindowHandle window) { return window == &s_window && WindowAlive(); }
@@ -86,20 +113,63 @@ static bool StartVideo()
     return false;
 }
 
+// Xlib's own handler ends the process on any protocol error, such as the
+// BadValue a GLX context creation gets on a screen without OpenGL; ours keeps
+// the error so that the call that met it fails with a reason instead.
+static int KeepXError(Display* display, XErrorEvent* event)
+{
+    typedef int (*GetErrorTextFunction)(Display*, int, char*, int);
+    void* library = SDL_LoadObject(X11_LIBRARY);
+    GetErrorTextFunction getErrorText =
+        library ? (GetErrorTextFunction)SDL_LoadFunction(library, "XGetErrorText") : nullptr;
+    char text[160] = "";
+    if (getErrorText)
+        getErrorText(display, event->error_code, text, sizeof text);
+    if (library)
+        SDL_UnloadObject(library);
+    snprintf(s_xError, sizeof s_xError, "X error %d (%s), request %d", event->error_code, text,
+             event->request_code);
+    return 0;
+}
+
+// Stays in force for the life of the process; SDL's X11 driver puts back
+// whatever handler it found after each of its own temporary ones.
+static void InstallXErrorHandler()
+{
+    typedef XErrorHandler (*SetErrorHandlerFunction)(XErrorHandler);
+    void* library = SDL_LoadObject(X11_LIBRARY);
+    SetErrorHandlerFunction setErrorHandler =
+        library ? (SetErrorHandlerFunction)SDL_LoadFunction(library, "XSetErrorHandler") : nullptr;
+    if (setErrorHandler)
+        setErrorHandler(KeepXError);
+    // The library stays loaded: the handler lives inside it.
+}
+
 bool OpenPlatform()
 {
     // Without this SDL drops joystick input while another window has the focus.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // A message box taking the focus would otherwise minimise the full-screen
+    // window and hand the desktop its own mode back.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Our own handlers, which also end a message box or a hung connection.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    CatchStopSignals();
     // SDL_GetTicks counts from here on a monotonic clock: our program start.
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         fprintf(stderr, "zephyr: SDL cannot start: %s\n", SDL_GetError());
         return false;
     }
+    InstallXErrorHandler();
+    // An X server can accept the connection and never answer; nothing is
+    // open yet that a stop would have to undo.
+    LetStopSignalsEndAtOnce(true);
     bool video = StartVideo();
     for (int attempt = 1; !video && attempt < CONNECT_ATTEMPTS; attempt++) {
         SDL_Delay(CONNECT_RETRY_DELAY);
         video = StartVideo();
     }
+    LetStopSignalsEndAtOnce(false);
     if (!video) {
         fprintf(stderr, "%s\n", NO_DISPLAY);
         SDL_Quit();
@@ -110,8 +180,89 @@ bool OpenPlatform()
     return true;
 }
 
+// What a box in a child process sends back through its pipe.
+struct BoxOutcome {
+    int shown;     // 1 when the box was up and answered
+    int pressed;   // the button's id, or -1 when closed from the window manager
+    char why[200]; // SDL's reason when it could not be shown
+};
+enum BoxRun { BOX_ANSWERED, BOX_NOT_SHOWN, BOX_STOPPED };
+
+// The child shares every connection of ours; what SDL sends on them around
+// the box (cursor, raise) must not reach them, so each inherited socket is
+// swapped for one end of a socket pair whose other end nobody reads; it does
+// not block, so a look for replies finds none at once. The box opens its own
+// connection afterwards.
+static void LetGoOfInheritedSockets()
+{
+    int sink[2];
+    DIR* descriptors = opendir("/proc/self/fd");
+    if (!descriptors || socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, sink) != 0)
+        return;
+    int listing = dirfd(descriptors);
+    while (struct dirent* entry = readdir(descriptors)) {
+        int descriptor = atoi(entry->d_name);
+        struct stat status;
+        if (descriptor != listing && descriptor != sink[0] && descriptor != sink[1] &&
+            fstat(descriptor, &status) == 0 && S_ISSOCK(status.st_mode))
+            dup2(sink[0], descriptor);
+    }
+    closedir(descriptors);
+}
+
+// The box runs in a child process: SDL's box has its own event loop that
+// nothing can break into, and a child can be ended the moment a stop signal
+// comes.
+static BoxRun RunBoxInChild(const SDL_MessageBoxData& box, BoxOutcome* outcome)
+{
+    *outcome = {};
+    int results[2];
+    if (pipe2(results, O_CLOEXEC) != 0)
+        return BOX_NOT_SHOWN;
+    pid_t child = fork();
+    if (child == 0) {
+        // Its own process group: SDL shows the box from a process of its own
+        // too, and the whole group goes when the box is ended.
+        setpgid(0, 0);
+        DefaultStopSignals();
+        close(results[0]);
+        LetGoOfInheritedSockets();
+        BoxOutcome found = {};
+        found.shown = SDL_ShowMessageBox(&box, &found.pressed) == 0;
+        if (!found.shown)
+            snprintf(found.why, sizeof found.why, "%s", SDL_GetError());
+        ssize_t written = write(results[1], &found, sizeof found);
+        _exit(written == (ssize_t)sizeof found ? 0 : 1);
+    }
+    close(results[1]);
+    if (child < 0) {
+        close(results[0]);
+        return BOX_NOT_SHOWN;
+    }
+    setpgid(child, child); // as the child does: whichever runs first
+    pollfd waits[2] = {{results[0], POLLIN, 0}, {StopWakeDescriptor(), POLLIN, 0}};
+    // Either the answer comes or a stop signal wakes us; other signals only interrupt the wait.
+    while (!StopRequested() && poll(waits, waits[1].fd >= 0 ? 2 : 1, -1) < 0 && errno == EINTR)
+        continue;
+    BoxRun run = BOX_STOPPED;
+    if (StopRequested() && !(waits[0].revents & POLLIN)) {
+        kill(-child, SIGKILL);
+    } else {
+        ssize_t got = read(results[0], outcome, sizeof *outcome);
+        run = got == (ssize_t)sizeof *outcome && outcome->shown ? BOX_ANSWERED : BOX_NOT_SHOWN;
+        if (got != (ssize_t)sizeof *outcome)
+            snprintf(outcome->why, sizeof outcome->why, "the box's process ended without an answer");
+    }
+    close(results[0]);
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR)
+        continue;
+    return run;
+}
+
 // SDL has no question-mark icon; the information icon is the nearest.
-// Works before any window exists, and before SDL_Init too.
+// Works before any window exists. A box that cannot be shown, or that a stop
+// signal ends, is answered with its Escape button: the question with No,
+// which keeps the desktop as it is.
 MessageBoxAnswer ShowMessageBox(WindowHandle owner, const char* text, const char* caption, MessageBoxKind kind)
 {
     static const SDL_MessageBoxButtonData YES_NO[] = {
@@ -122,6 +273,9 @@ MessageBoxAnswer ShowMessageBox(WindowHandle owner, const char* text, const char
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, ANSWER_OK, "OK"},
     };
     bool question = kind == BOX_YES_NO_QUESTION;
+    MessageBoxAnswer escape = question ? ANSWER_NO : ANSWER_OK;
+    if (StopRequested())
+        return escape;
     SDL_MessageBoxData box = {};
     box.flags = question ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_ERROR;
     box.window = owner == &s_window ? s_window.sdl : nullptr;
@@ -129,18 +283,26 @@ MessageBoxAnswer ShowMessageBox(WindowHandle owner, const char* text, const char
     box.message = text;
     box.numbuttons = question ? 2 : 1;
     box.buttons = question ? YES_NO : OK;
-    int pressed = 0;
-    bool shown = SDL_ShowMessageBox(&box, &pressed) == 0;
-    for (int attempt = 1; !shown && attempt < CONNECT_ATTEMPTS; attempt++) {
+    bool hadFocus = WindowAlive() && SDL_GetKeyboardFocus() == s_window.sdl;
+    BoxOutcome outcome;
+    BoxRun run = RunBoxInChild(box, &outcome);
+    for (int attempt = 1; run == BOX_NOT_SHOWN && attempt < CONNECT_ATTEMPTS; attempt++) {
         SDL_Delay(CONNECT_RETRY_DELAY);
-        shown = SDL_ShowMessageBox(&box, &pressed) == 0;
+        run = RunBoxInChild(box, &outcome);
     }
-    if (!shown)
-        return ANSWER_FAILED;
+    if (hadFocus && WindowAlive())
+        SDL_RaiseWindow(s_window.sdl);
+    if (run == BOX_STOPPED)
+        return escape;
+    if (run == BOX_NOT_SHOWN) {
+        fprintf(stderr, "zephyr: %s: %s (no message box could be shown: %s; taken as %s)\n", caption, text,
+                outcome.why, question ? "No" : "OK");
+        return escape;
+    }
     // Closed from the window manager: taken as the Escape button.
-    if (pressed < 0)
-        return question ? ANSWER_NO : ANSWER_OK;
-    return (MessageBoxAnswer)pressed;
+    if (outcome.pressed < 0)
+        return escape;
+    return (MessageBoxAnswer)outcome.pressed;
 }
 
 // ---- Window class and window ---------------------------------------------
@@ -181,6 +343,41 @@ static void SetX11WindowClass(SDL_Window* window, const std::string& className)
         SDL_UnloadObject(library);
 }
 
+// A window nothing can be drawn in is of no use: the context is made with
+// the window, and held until CreateGlContext asks for it, so that a display
+// without OpenGL fails here, with a reason, rather than later without one.
+// No context stays current meanwhile, as before CreateGlContext.
+static bool MakeGlContextEarly(SDL_Window* window)
+{
+    s_context.gl = SDL_GL_CreateContext(window);
+    if (!s_context.gl || s_xError[0]) {
+        fprintf(stderr, "zephyr: no OpenGL context could be made (%s); %s\n", s_xError[0] ? s_xError : SDL_GetError(),
+                WHAT_TO_CHECK_FOR_GL);
+        if (s_context.gl)
+            SDL_GL_DeleteContext(s_context.gl);
+        s_context.gl = nullptr;
+        return false;
+    }
+    // Wait for the display refresh where the driver can, rather than spinning
+    // at thousands of frames a second; without vsync frames run unpaced.
+    SDL_GL_SetSwapInterval(1);
+    SDL_GL_MakeCurrent(window, nullptr);
+    s_contextHandedOut = false;
+    return true;
+}
+
+// The icon docks and task bars show for the window.
+static void SetWindowIcon(SDL_Window* window)
+{
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(WINDOW_ICON_RGBA),
+                                                           WINDOW_ICON_SIDE, WINDOW_ICON_SIDE, 32,
+                                                           WINDOW_ICON_SIDE * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon)
+        return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 // Made hidden, as Win32 makes a window without WS_VISIBLE; ShowAppWindow shows it.
 WindowHandle CreateAppWindow(const char* className, const char* title, bool borderless, int x, int y,
                              int clientWidth, int clientHeight)
@@ -204,10 +401,21 @@ WindowHandle CreateAppWindow(const char* className, const char* title, bool bord
         flags |= SDL_WINDOW_BORDERLESS;
     else
         flags |= SDL_WINDOW_RESIZABLE;
+    s_xError[0] = '\0';
     SDL_Window* window = SDL_CreateWindow(title, x, y, clientWidth, clientHeight, flags);
-    if (!window)
+    if (!window || s_xError[0]) {
+        fprintf(stderr, "zephyr: no OpenGL window could be opened (%s); %s\n", s_xError[0] ? s_xError : SDL_GetError(),
+                WHAT_TO_CHECK_FOR_GL);
+        if (window)
+            SDL_DestroyWindow(window);
         return nullptr;
+    }
+    if (!MakeGlContextEarly(window)) {
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
     SetX11WindowClass(window, s_className);
+    SetWindowIcon(window);
     if (fullScreen)
         SDL_SetWindowDisplayMode(window, &s_fullScreenMode);
     s_window = {window, x, y, fullScreen};
@@ -219,7 +427,8 @@ WindowHandle CreateAppWindow(const char* className, const char* title, bool bord
 // then the client moves so that the frame's outer corner sits where asked.
 void ShowAppWindow(WindowHandle window)
 {
-    if (window != &s_window || !WindowAlive())
+    // A window about to close on a stop signal is not worth showing.
+    if (window != &s_window || !WindowAlive() || StopRequested())
         return;
     SDL_ShowWindow(s_window.sdl);
     SendToWindow(MSG_PAINT, 0, 0);
@@ -352,7 +561,7 @@ static void TranslateEvent(const SDL_Event& event)
         if (ours && event.window.windowID == ourId)
             TranslateWindowEvent(event.window);
         break;
-    case SDL_QUIT: // a signal, or the session ending: the window is asked to close
+    case SDL_QUIT: // the session ending: the window is asked to close
         if (ours)
             Enqueue(MSG_CLOSE, 0, 0);
         break;
@@ -374,12 +583,26 @@ static void TranslateEvent(const SDL_Event& event)
     }
 }
 
+// A stop signal closes the window as the user would; with no window left
+// the loop is simply asked to end.
+static void DeliverStop()
+{
+    if (s_stopDelivered || !StopRequested())
+        return;
+    s_stopDelivered = true;
+    if (WindowAlive())
+        Enqueue(MSG_CLOSE, 0, 0);
+    else
+        PostQuit(0);
+}
+
 bool TakeMessage(WindowMessage* message)
 {
     SDL_PumpEvents();
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         TranslateEvent(event);
+    DeliverStop();
     PostJoystickPosition();
     if (s_queue.empty())
         return false;
@@ -430,16 +653,13 @@ bool SetPixelFormat(DeviceContextHandle deviceContext, int format, const PixelFo
     return deviceContext == &s_window && WindowAlive() && format == 1;
 }
 
+// The context CreateAppWindow made, made current as a new one would be.
 RenderContextHandle CreateGlContext(DeviceContextHandle deviceContext)
 {
-    if (deviceContext != &s_window || !WindowAlive() || s_context.gl)
+    if (deviceContext != &s_window || !WindowAlive() || !s_context.gl || s_contextHandedOut)
         return nullptr;
-    s_context.gl = SDL_GL_CreateContext(s_window.sdl);
-    if (!s_context.gl)
-        return nullptr;
-    // Wait for the display refresh where the driver can, rather than spinning
-    // at thousands of frames a second; without vsync frames run unpaced.
-    SDL_GL_SetSwapInterval(1);
+    s_contextHandedOut = true;
+    SDL_GL_MakeCurrent(s_window.sdl, s_context.gl);
     return &s_context;
 }
 
@@ -460,10 +680,16 @@ void DeleteGlContext(RenderContextHandle context)
     }
 }
 
+// Minimised or hidden, the window waits for no display refresh; frames are
+// then spaced out here, and the simulation runs on at the slower rate.
 void SwapFrameBuffers(DeviceContextHandle deviceContext)
 {
-    if (deviceContext == &s_window && WindowAlive())
-        SDL_GL_SwapWindow(s_window.sdl);
+    if (deviceContext != &s_window || !WindowAlive())
+        return;
+    SDL_GL_SwapWindow(s_window.sdl);
+    if (SDL_GetWindowFlags(s_window.sdl) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))
+        SDL_Delay(HiddenFrameWait(SDL_GetTicks(), s_lastFrameTicks));
+    s_lastFrameTicks = SDL_GetTicks();
 }
 
 // ---- Keys and clock ----------------------------------------------------

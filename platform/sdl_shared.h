@@ -18,3 +18,18 @@ void Enqueue(uint32_t id, uintptr_t wParam, intptr_t lParam); // a message for o
 void TrackJoystickDevice(const SDL_JoyDeviceEvent& event); // plugged in or pulled out
 void PostJoystickPosition();     // queues a position when one is due
 void NoteJoystickMessageTaken(); // the waiting position message left the queue
+
+// Stop signals (SIGINT, SIGTERM, SIGHUP), caught from OpenPlatform on.
+void CatchStopSignals();
+void LetStopSignalsEndAtOnce(bool atOnce); // while nothing needs undoing: a signal ends the process
+bool StopRequested();                      // a stop signal has come
+int StopWakeDescriptor();                  // readable once a stop signal has come; for poll()
+void DefaultStopSignals();                 // in a child process: the signals end it
+
+// Frames while the window is minimised or hidden: milliseconds to wait before
+// the next one, given the clock now and when the last one was presented.
+uint32_t HiddenFrameWait(uint32_t now, uint32_t lastFrame);
+
+// The program's icon, made from its SVG icon at build time: RGBA bytes, top row first.
+extern const int WINDOW_ICON_SIDE;
+extern const unsigned char WINDOW_ICON_RGBA[];

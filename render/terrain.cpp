@@ -20,7 +20,7 @@ static const float RACE_HEIGHT_SCALE = 0.2f;
 
 void LoadHeightMap(const char* fileName, int byteCount, unsigned char* buffer)
 {
-    FILE* file = fopen(fileName, "rb");
+    FILE* file = OpenDataFile(fileName, "rb");
     if (!file) {
         ShowMessageBox(nullptr, "Can't find the height map!", "Error", BOX_OK_ERROR);
         return;

@@ -57,7 +57,7 @@ bool LoadTexture(uint32_t* slot, const char* fileName)
         return false;
     // Only a file that cannot be opened at all is worth telling the user about;
     // one that is there but no picture fails quietly.
-    FILE* file = fopen(fileName, "rb");
+    FILE* file = OpenDataFile(fileName, "rb");
     if (!file) {
         ShowMessageBox(g_window, "Unable to load BMP File!", "Error", BOX_OK_ERROR);
         return false;

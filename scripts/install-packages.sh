@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Zephyr needs: to build and fly it, and with
-# --tests also what the tests, the fuzzers and the benchmarks run on.
+# Installs the Debian 12 packages Zephyr needs: to build and fly it (the build
+# renders the window icon with rsvg-convert and pngtopam; the X core fonts are
+# what its message boxes are drawn with), and with --tests also
+# what the tests, the fuzzers and the benchmarks run on (the Xorg dummy driver
+# and a window manager for full screen on a display that switches modes).
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config librsvg2-bin netpbm
   libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libfreetype-dev libfontconfig-dev fonts-liberation2
+  xfonts-base
 )
 if [ "${1:-}" = "--tests" ]; then
   packages+=(
     libegl-dev libegl-mesa0 libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xfonts-base xdotool x11-utils imagemagick time
+    xvfb xdotool x11-utils imagemagick time
+    xserver-xorg-video-dummy openbox
     clang libclang-rt-14-dev
   )
 fi

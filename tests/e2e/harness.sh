@@ -36,7 +36,7 @@ e2e_fail() {
 
 e2e_cleanup() {
     if e2e_program_running; then
-        # SIGTERM closes the window in an orderly way, unless a box is up.
+        # SIGTERM ends the program in an orderly way, a box up or not.
         kill "$E2E_PROGRAM_PID" 2>/dev/null
         sleep 1
         kill -9 "$E2E_PROGRAM_PID" 2>/dev/null
@@ -62,9 +62,18 @@ e2e_deadline() { awk -v now="$(e2e_now)" -v wait="$1" 'BEGIN { printf "%.3f", no
 # taken) or did not answer within 10 s. Xvfb's lock file makes the claim on a
 # number atomic. (-displayfd is no help: with it Xvfb writes no lock file, and
 # two servers started together were seen sharing a number.)
+E2E_SCREEN=1024x768x24 # width x height x depth of the next server
+E2E_XVFB_ARGS=()       # more arguments for it, such as -extension GLX
+E2E_SERVER=Xvfb        # or "dummy": Xorg on its dummy driver, see e2e_write_dummy_config
 e2e_try_display() {
     local number=$1 deadline
-    Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp 9>&- 2>"$E2E_WORK_DIR/xvfb.log" &
+    if [ "$E2E_SERVER" = dummy ]; then
+        mkdir -p "$E2E_WORK_DIR/xorg.conf.d" # empty: the system's snippets stay out
+        Xorg ":$number" -noreset -nolisten tcp -config "$E2E_WORK_DIR/xorg.conf" -configdir "$E2E_WORK_DIR/xorg.conf.d" \
+            -logfile "$E2E_WORK_DIR/xorg.log" 9>&- 2>"$E2E_WORK_DIR/xvfb.log" &
+    else
+        Xvfb ":$number" -screen 0 "$E2E_SCREEN" "${E2E_XVFB_ARGS[@]}" -nolisten tcp 9>&- 2>"$E2E_WORK_DIR/xvfb.log" &
+    fi
     E2E_XVFB_PID=$!
     deadline=$(e2e_deadline 10)
     while e2e_alive "$E2E_XVFB_PID" && e2e_before "$deadline"; do
@@ -109,6 +118,45 @@ e2e_start_display() {
     flock -u 9
     exec 9>&-
     [ -n "$E2E_XVFB_PID" ] || e2e_fail "Xvfb did not start"
+}
+
+# Xvfb offers only its one screen size. Xorg's dummy driver, with no
+# hardware, switches between the modes of this file: 1024x768 to start with
+# and the 800x600 of full screen.
+e2e_write_dummy_config() {
+    cat >"$E2E_WORK_DIR/xorg.conf" <<'CONFIG'
+Section "Device"
+    Identifier "dummy"
+    Driver "dummy"
+    VideoRam 16384
+EndSection
+Section "Monitor"
+    Identifier "monitor"
+    HorizSync 28.0-80.0
+    VertRefresh 48.0-75.0
+    Modeline "1024x768" 65.00 1024 1048 1184 1344 768 771 777 806 -hsync -vsync
+    Modeline "800x600" 40.00 800 840 968 1056 600 601 605 628 +hsync +vsync
+EndSection
+Section "Screen"
+    Identifier "screen"
+    Device "dummy"
+    Monitor "monitor"
+    DefaultDepth 24
+    SubSection "Display"
+        Depth 24
+        Modes "1024x768" "800x600"
+    EndSubSection
+EndSection
+CONFIG
+}
+
+# Ends the server e2e_start_display started, so that a test can start
+# another one with other settings.
+e2e_stop_display() {
+    [ -n "$E2E_XVFB_PID" ] || return 0
+    kill "$E2E_XVFB_PID" 2>/dev/null
+    wait "$E2E_XVFB_PID" 2>/dev/null
+    E2E_XVFB_PID=
 }
 
 # Runs BINARY in DATA_DIR (the program reads its files from the working

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "flight/aircraft.h"
 #include "platform/scripted.h"
@@ -130,6 +131,29 @@ TEST_F(SettingsFile, MissingFileShowsOneBoxAndChangesNothing)
     EXPECT_EQ(nullptr, box.owner);
     EXPECT_EQ(BOX_OK_ERROR, box.kind);
     ExpectSettings(CONSTRUCTED, ReadBack());
+}
+
+// On Linux a directory opens for reading and reads as nothing.
+TEST_F(SettingsFile, DirectoryOrFifoCountsAsMissing)
+{
+    struct Case {
+        const char* name;
+        int (*make)(const char* path);
+    };
+    const Case cases[] = {
+        {"directory", [](const char* path) { return mkdir(path, 0755); }},
+        {"FIFO", [](const char* path) { return mkfifo(path, 0644); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryWorkingFolder place;
+        ResetScriptedPlatform();
+        ASSERT_EQ(0, c.make("Zephyr.ini"));
+        ReadSettingsFile();
+        ASSERT_EQ(1u, ShownMessageBoxes().size());
+        EXPECT_EQ("Can't find the Zephyr.ini file!", ShownMessageBoxes()[0].text);
+        ExpectSettings(CONSTRUCTED, ReadBack());
+    }
 }
 
 struct DerivedCase {

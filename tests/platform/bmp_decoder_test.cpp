@@ -18,6 +18,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <unistd.h>
 
 void PrintTo(const BmpFixture& fixture, std::ostream* out)
 {
@@ -328,6 +329,35 @@ TEST(BmpFiles, LoadReadsTheWholeFile)
     std::remove(path.c_str());
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(PixelsOf(*image), ExpectedRgb(fixture));
+}
+
+// Far more than any picture the decoder accepts; the tail is a hole in a
+// sparse file, so it costs no disk. Only the declared rows may be read.
+const uintmax_t TRAILING_BYTES = uintmax_t(4) << 30;
+
+TEST_P(BmpLayouts, LoadIgnoresWhatFollowsThePixels)
+{
+    const BmpFixture& fixture = GetParam();
+    std::string path = TempPath(("trailing_" + std::to_string(getpid()) + ".bmp").c_str()); // tests run side by side
+    std::vector<unsigned char> bytes = WriteBmp(fixture);
+    WriteFile(path, bytes);
+    std::filesystem::resize_file(path, bytes.size() + TRAILING_BYTES);
+    ImagePtr image(LoadBmpImage(path.c_str()));
+    std::remove(path.c_str());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(PixelsOf(*image), ExpectedRgb(fixture));
+}
+
+TEST_P(BmpLayouts, LoadRejectsAFileCutShortOfItsRows)
+{
+    const BmpFixture& fixture = GetParam();
+    std::string path = TempPath(("short_" + std::to_string(getpid()) + ".bmp").c_str());
+    std::vector<unsigned char> bytes = WriteBmp(fixture);
+    bytes.pop_back();
+    WriteFile(path, bytes);
+    ImagePtr image(LoadBmpImage(path.c_str()));
+    std::remove(path.c_str());
+    EXPECT_EQ(image, nullptr);
 }
 
 TEST(BmpFiles, UnreadableOrForeignFilesGiveNoPicture)

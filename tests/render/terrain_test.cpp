@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cmath>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -82,6 +83,29 @@ TEST_F(HeightMapLoadTest, MissingFileSaysSoWithoutOwnerAndLeavesTheMapFlat)
     EXPECT_EQ(std::vector<unsigned char>(buffer.size()), buffer);
 }
 
+// A FIFO would hold start-up forever in open(); a directory reads as nothing.
+TEST_F(HeightMapLoadTest, WhatIsNoRegularFileCountsAsMissing)
+{
+    struct Case {
+        const char* name;
+        int (*make)(const char* path);
+    };
+    const Case cases[] = {
+        {"FIFO", [](const char* path) { return mkfifo(path, 0644); }},
+        {"directory", [](const char* path) { return mkdir(path, 0755); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryWorkingFolder place;
+        ResetProgramState();
+        ASSERT_EQ(0, c.make("Terrain.raw"));
+        LoadHeightMap("Terrain.raw", HEIGHT_MAP_BYTES, buffer.data());
+        ASSERT_EQ(1u, ShownMessageBoxes().size());
+        EXPECT_EQ("Can't find the height map!", ShownMessageBoxes()[0].text);
+        EXPECT_EQ(std::vector<unsigned char>(buffer.size()), buffer);
+    }
+}
+
 TEST_F(HeightMapLoadTest, ShortAndLongFilesFillWhatTheyHaveAndNoMore)
 {
     struct Case {
@@ -104,9 +128,11 @@ TEST_F(HeightMapLoadTest, ShortAndLongFilesFillWhatTheyHaveAndNoMore)
 }
 
 // A directory opens for reading but every read fails.
+// Our own memory seen as a file is a regular file whose first page is never
+// mapped: it opens, and reading it fails.
 TEST_F(HeightMapLoadTest, ReadErrorSaysSo)
 {
-    ASSERT_EQ(0, mkdir((folder.path + "/Terrain.raw").c_str(), 0700));
+    ASSERT_EQ(0, symlink("/proc/self/mem", (folder.path + "/Terrain.raw").c_str()));
     LoadHeightMap("Terrain.raw", HEIGHT_MAP_BYTES, buffer.data());
     ASSERT_EQ(1u, ShownMessageBoxes().size());
     EXPECT_EQ("Can't get data!", ShownMessageBoxes()[0].text);

@@ -1,6 +1,7 @@
 // LoadTexture against real OpenGL: what lands in the texture, the messages
 // about missing files and the quiet failure on files that are no pictures.
 #include <GL/gl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include "app/shell.h"
@@ -138,6 +139,24 @@ TEST_F(TextureTest, MissingFileShowsOneBoxOwnedByTheMainWindow)
     EXPECT_EQ("Error", box.caption);
     EXPECT_EQ(BOX_OK_ERROR, box.kind);
     EXPECT_EQ(g_window, box.owner);
+}
+
+TEST_F(TextureTest, FifoInPlaceOfAPictureCountsAsMissing)
+{
+    ASSERT_EQ(0, mkfifo("Top.bmp", 0644));
+    EXPECT_FALSE(LoadTexture(&g_textures[TEX_SKY_TOP], "Top.bmp"));
+    EXPECT_EQ(0u, g_textures[TEX_SKY_TOP]);
+    ASSERT_EQ(1u, ShownMessageBoxes().size());
+    EXPECT_EQ("Unable to load BMP File!", ShownMessageBoxes()[0].text);
+}
+
+// Picture sets made on other systems often name their files in capitals.
+TEST_F(TextureTest, NameInOtherLetterCaseIsFoundWhenTheExactOneIsMissing)
+{
+    WritePicture("ACFRONT.BMP", 2, 2, SolidPicture(2, 2, 10, 20, 30));
+    EXPECT_TRUE(LoadTexture(&g_textures[TEX_AC_FRONT], "acfront.bmp"));
+    EXPECT_NE(0u, g_textures[TEX_AC_FRONT]);
+    EXPECT_TRUE(ShownMessageBoxes().empty());
 }
 
 TEST_F(TextureTest, FileThatIsNoPictureFailsQuietly)

@@ -1,0 +1,68 @@
+// Opening the program's data files from the working directory: only regular
+// files count, opening never waits, and a name that differs only in letter
+// case is found when the exact one is missing. Shared by both backends.
+#include "platform/platform.h"
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// O_NONBLOCK keeps open() from waiting for a writer on a FIFO or for a device;
+// it is taken off again once the file is known to be a regular one.
+static FILE* OpenRegularFile(const char* fileName, const char* mode)
+{
+    int descriptor = open(fileName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return nullptr;
+    struct stat status;
+    int flags = fcntl(descriptor, F_GETFL);
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+        fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(descriptor);
+        return nullptr;
+    }
+    FILE* file = fdopen(descriptor, mode);
+    if (!file)
+        close(descriptor);
+    return file;
+}
+
+// The first entry of the working directory whose name matches in any letter
+// case; empty when there is none. Pictures made on other systems often come
+// as "ACFRONT.BMP".
+static std::string FindNameIgnoringCase(const char* fileName)
+{
+    std::string found;
+    DIR* directory = opendir(".");
+    if (!directory)
+        return found;
+    while (struct dirent* entry = readdir(directory)) {
+        if (strcasecmp(entry->d_name, fileName) == 0) {
+            found = entry->d_name;
+            break;
+        }
+    }
+    closedir(directory);
+    return found;
+}
+
+FILE* OpenDataFile(const char* fileName, const char* mode)
+{
+    if (!fileName || !mode)
+        return nullptr;
+    FILE* file = OpenRegularFile(fileName, mode);
+    if (file || strchr(fileName, '/'))
+        return file;
+    // Only a name that is not there at all falls back: a FIFO or a directory
+    // of that very name stays refused.
+    struct stat status;
+    if (lstat(fileName, &status) == 0 || errno != ENOENT)
+        return nullptr;
+    std::string other = FindNameIgnoringCase(fileName);
+    return other.empty() ? nullptr : OpenRegularFile(other.c_str(), mode);
+}

@@ -1,0 +1,30 @@
+#!/bin/bash
+# While nobody can see the window (here: unmapped, as a window manager hides
+# a minimised one) the program draws about 60 frames a second rather than as
+# many as it can; the frame rate in the title shows it.
+# Usage: hidden_frame_rate.sh BINARY DATA_DIR
+source "$(dirname "$0")/harness.sh"
+binary=$(realpath "$1")
+data=$2
+[ -d "$data" ] || e2e_fail "no data folder $data"
+MOST_HIDDEN_FRAMES=70 # a second; the pacing aims at about 60
+SETTLE=2.5            # s: one whole second counted while hidden, and its title
+
+e2e_start_display
+e2e_run_program "$binary" "$data"
+e2e_answer_box Options Escape 20 || e2e_fail "the full-screen question was not answered No"
+e2e_wait_title '^Current Frames Per Second: [0-9]+$' 20 || e2e_fail "no frame rate in the title"
+window=$(e2e_program_window)
+e2e_xdotool windowunmap "$window" || e2e_fail "the window could not be hidden"
+sleep "$SETTLE"
+title=$(e2e_window_title)
+frames=${title##* }
+[[ $frames =~ ^[0-9]+$ ]] || e2e_fail "no frame rate in the title \"$title\" while hidden"
+[ "$frames" -le "$MOST_HIDDEN_FRAMES" ] || e2e_fail "$frames frames a second while hidden"
+[ "$frames" -gt 2 ] || e2e_fail "only $frames frames a second while hidden: the simulation must keep running"
+e2e_xdotool windowmap "$window" || e2e_fail "the window could not be shown again"
+e2e_key Escape || e2e_fail "Escape could not be sent"
+e2e_wait_exit 10
+status=$?
+[ "$status" -eq 0 ] || e2e_fail "exit status $status after Escape"
+echo "PASS: $frames frames a second while hidden"
