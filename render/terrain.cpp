@@ -25,8 +25,10 @@ void LoadHeightMap(const char* fileName, int byteCount, unsigned char* buffer)
         ShowMessageBox(nullptr, "Can't find the height map!", "Error", BOX_OK_ERROR);
         return;
     }
-    // A short file is not an error: the samples past its end stay 0.
-    fread(buffer, 1, (size_t)byteCount, file);
+    // A short file is not an error: the samples past its end stay 0, so the
+    // count read is of no interest; ferror tells a failed read.
+    size_t samplesRead = fread(buffer, 1, (size_t)byteCount, file);
+    (void)samplesRead;
     if (ferror(file))
         ShowMessageBox(nullptr, "Can't get data!", "Error", BOX_OK_ERROR);
     fclose(file);
