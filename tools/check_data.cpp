@@ -88,8 +88,9 @@ TEST_F(HeightMapTest, FieldIsLowEverywhereSomeoneFliesLooksOrRaces)
 {
     ASSERT_EQ(heights.size(), 1048576u);
     int highest = 0;
-    for (int z = 150; z <= 500; ++z) {
-        for (int x = 150; x <= 750; ++x) {
+    // The mown rectangle and its hedge; the bank beyond rises out of the field.
+    for (int z = 159; z <= 491; ++z) {
+        for (int x = 164; x <= 736; ++x) {
             highest = std::max(highest, At(x, z));
         }
     }
@@ -109,6 +110,28 @@ TEST_F(HeightMapTest, FieldIsLowEverywhereSomeoneFliesLooksOrRaces)
     for (const Point& p : points) {
         EXPECT_LE(At(p.x, p.z), std::max(6, p.y - 6)) << p.name;
     }
+}
+
+// The judgement counts any touchdown at 12 ft or less as in the landing
+// field, so ground that low must be the field the pilot sees: the mown
+// rectangle with its hedge, and a few feet of bank beyond it.
+TEST_F(HeightMapTest, GroundLowEnoughToCountAsTheFieldIsTheField)
+{
+    ASSERT_EQ(heights.size(), 1048576u);
+    const int fieldAltitude = 12;
+    const int x0 = 160, x1 = 740, z0 = 155, z1 = 495; // mown 170..730 by 165..485, and 10 ft round it
+    int low = 0, lowOutside = 0;
+    for (int z = 0; z < MAP; ++z) {
+        for (int x = 0; x < MAP; ++x) {
+            if (At(x, z) > fieldAltitude) {
+                continue;
+            }
+            ++low;
+            lowOutside += x < x0 || x > x1 || z < z0 || z > z1;
+        }
+    }
+    ASSERT_GT(low, 0);
+    EXPECT_LE(lowOutside, low / 100) << lowOutside << " of " << low << " samples at or below 12 ft lie off the field";
 }
 
 TEST_F(HeightMapTest, HillsRiseTowardsTheEdgesAndStayBelowTheCeiling)
