@@ -462,7 +462,7 @@ TEST_P(SettingsFileTest, HasTwentyPlainLinesWithValuesWhereTheReaderLooks)
 }
 
 // The simulator's own reader, run in a folder holding the file as "Zephyr.ini".
-TEST_P(SettingsFileTest, GivesTheConstructedAircraftThroughTheReader)
+TEST_P(SettingsFileTest, GivesTheDeliveredAircraftThroughTheReader)
 {
     char folder[] = "/tmp/zephyr-settings-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
@@ -488,18 +488,22 @@ TEST_P(SettingsFileTest, GivesTheConstructedAircraftThroughTheReader)
 
     EXPECT_TRUE(ShownMessageBoxes().empty());
     EXPECT_EQ(g_raceMode, GetParam().raceMode);
-    // Weight 16 oz, balance point 5.3, thrust 10.56 oz: the derived values of
-    // the worked example, and the constructed weight, thrust, trim and rates.
-    EXPECT_FLOAT_EQ(g_aircraft.weightForce.y, 1.0f);
-    EXPECT_FLOAT_EQ(g_aircraft.mass, 0.03125f);
-    EXPECT_NEAR(g_aircraft.weightArm, 29.99998f, 1e-5);
-    EXPECT_NEAR(g_aircraft.pitchInertia, 0.22025f, 1e-5);
-    EXPECT_NEAR(g_aircraft.rollInertia, 0.29506f, 1e-5);
-    EXPECT_FLOAT_EQ(g_fullThrust, 0.66f);
-    EXPECT_FLOAT_EQ(g_aircraft.thrust, 0.66f);
-    EXPECT_FLOAT_EQ(g_aircraft.elevatorTrim, 4.1f);
-    EXPECT_FLOAT_EQ(g_aircraft.aileronRate, 1.0f);
-    EXPECT_FLOAT_EQ(g_aircraft.elevatorRate, 0.6f);
+    // Balance point 5.35, weight 15 oz, thrust 10 oz, trim 14, both rates
+    // 50 percent, derived as the reader documents it.
+    const float pounds = 15 / 16.0f;
+    const float mass = pounds / 32;
+    const float weightArm = (float)(560 - 100 * (double)5.35f) / pounds;
+    const float pitchInertia = (float)((mass - 0.029) * weightArm * weightArm * 0.01 + 0.2);
+    EXPECT_FLOAT_EQ(g_aircraft.weightForce.y, pounds);
+    EXPECT_FLOAT_EQ(g_aircraft.mass, mass);
+    EXPECT_NEAR(g_aircraft.weightArm, weightArm, 1e-4);
+    EXPECT_NEAR(g_aircraft.pitchInertia, pitchInertia, 1e-5);
+    EXPECT_NEAR(g_aircraft.rollInertia, 0.24f + pitchInertia / 4, 1e-5);
+    EXPECT_FLOAT_EQ(g_fullThrust, 10 / 16.0f);
+    EXPECT_FLOAT_EQ(g_aircraft.thrust, 10 / 16.0f);
+    EXPECT_FLOAT_EQ(g_aircraft.elevatorTrim, 14.0f);
+    EXPECT_FLOAT_EQ(g_aircraft.aileronRate, 0.5f);
+    EXPECT_FLOAT_EQ(g_aircraft.elevatorRate, 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Delivered, SettingsFileTest,

@@ -17,9 +17,10 @@
 //   b) the landing from the launch: key 1 right after L, then Down held from
 //      an altitude (or a moment) that is swept; the widest window that lands;
 //   c) 1 s of Right from hands-off flight at 5 s, then released for 10 s;
-//   d) a right-hand circuit flown with the arrow and throttle keys, then a
-//      straight final: key 1 at a swept distance, Down held from a swept
-//      altitude; the widest window that lands.
+//   d) nine right-hand circuits of different sizes flown with the arrow and
+//      throttle keys, each ending in a straight final: key 1 over the near
+//      end of the runway, Down held from a swept altitude; the window that
+//      lands after every circuit.
 // The best candidates are flown again at 30 and 144 frames a second and from
 // the race launch state. Processes share nothing: the program's state is
 // global, so each worker is a forked copy with its own.
@@ -292,13 +293,14 @@ struct Roll {
     float largestBank;    // degrees either way in the 10 s after release
     float bankAfter;      // degrees, 10 s after release
     float heightChange;   // ft over those 10 s
+    float secondsTo60;    // from the release until the bank passes 60 degrees; 99 never
     const char* verdict;  // a contact in that time, or "none"
 };
 
 static Roll MeasureRoll()
 {
     const float pressAt = 5, releaseAt = 6, watchUntil = 16;
-    Roll result = {0, 0, 0, 0, "none"};
+    Roll result = {0, 0, 0, 0, 99, "none"};
     float heightAtRelease = 0;
     Touchdown touchdown = Fly(watchUntil, [&](float time, Keys& keys) {
         if (time >= pressAt && time < releaseAt)
@@ -309,6 +311,8 @@ static Roll MeasureRoll()
         }
         if (time >= releaseAt) {
             result.largestBank = std::max(result.largestBank, std::fabs(BankDegrees()));
+            if (result.largestBank > 60 && result.secondsTo60 == 99)
+                result.secondsTo60 = time - releaseAt;
             result.bankAfter = BankDegrees();
             result.heightChange = g_aircraft.position.y - heightAtRelease;
         }
@@ -324,15 +328,14 @@ static Roll MeasureRoll()
 // throttle at `cutX` and holds Down from `downAltitude`.
 struct CircuitPilot {
     float cutX, downAltitude;
+    float downwindZ = 400;  // ft; inside the mown field, a turn at the bank limit is about 130 ft across
+    float turnInX = 330;    // ft, downwind ends and the turn to final starts
     int leg = 0; // 0 climb-out, 1 turn to downwind, 2 downwind, 3 turn to final, 4 final
     bool cut = false, holding = false, throttleSet = false;
 
     static constexpr float CIRCUIT_LOW = 30, CIRCUIT_HIGH = 60;  // ft
     static constexpr float RUNWAY_Z = 241;
-    // Inside the mown field: a turn at the bank limit is about 130 ft across.
-    static constexpr float DOWNWIND_Z = 400;
     static constexpr float TURN_OUT_X = 520;     // climb-out ends, first turn starts
-    static constexpr float TURN_IN_X = 330;      // downwind ends, turn to final starts
     static constexpr float BANK_LIMIT = 25;      // degrees
     static constexpr float BANK_DEADBAND = 3;
 
@@ -369,7 +372,7 @@ struct CircuitPilot {
             keys.Hold('2');
         throttleSet = true;
     }
-    void operator()(float time, Keys& keys)
+    void operator()(float, Keys& keys)
     {
         const Vector3& p = g_aircraft.position;
         float track = TrackDegrees();
@@ -383,13 +386,13 @@ struct CircuitPilot {
         case 1:
             HoldBank(-BANK_LIMIT, keys);
             HoldHeight(keys);
-            if (std::fabs(track) > 150 && p.z > DOWNWIND_Z - 60)
+            if (std::fabs(track) > 150 && p.z > downwindZ - 60)
                 leg = 2;
             break;
         case 2:
-            FollowLine(DOWNWIND_Z, 180, keys);
+            FollowLine(downwindZ, 180, keys);
             HoldHeight(keys);
-            if (p.x < TURN_IN_X)
+            if (p.x < turnInX)
                 leg = 3;
             break;
         case 3:
@@ -414,50 +417,85 @@ struct CircuitPilot {
     }
 };
 
+static const float RUNWAY_NEAR_END_X = 250;  // ft, where the final crosses onto the runway
+
+// Circuits of different sizes, as different pilots fly them: downwind leg
+// z and the x where the turn to final starts.
+static const float CIRCUITS[][2] = {{380, 300}, {380, 330}, {380, 360}, {400, 300}, {400, 330},
+                                    {400, 360}, {420, 300}, {420, 330}, {420, 360}};
+
 struct CircuitLanding {
-    bool flown;           // the circuit reached the final leg
-    Window byCutX;        // ft along x, with Down from the best altitude
-    float bestAltitude;
-    Window byAltitude;    // ft, with the cut at the middle of byCutX
+    bool flown;           // every circuit reached its final leg
+    Window everyCircuit;  // ft, Down from there lands after every circuit (key 1 at the runway's near end)
+    float meanWidth;      // ft, of each circuit's own widest window
+    Touchdown middle;     // the landing from the middle of everyCircuit, after the middle circuit
 };
 
 static CircuitLanding MeasureCircuitLanding()
 {
-    CircuitLanding result = {false, Window(), 0, Window()};
-    // Whether the circuit reaches its final leg at all, throttle never cut.
-    CircuitPilot probe{1e9f, -1e9f};
-    Fly(120, [&](float time, Keys& keys) {
-        if (probe.leg < 4)
-            probe(time, keys);
-    });
-    result.flown = probe.leg == 4;
-    if (!result.flown)
-        return result;
-    std::vector<float> cuts = Steps(250, 650, 10);
-    std::vector<float> altitudes = Steps(6, 34, 2);
-    for (float altitude : altitudes) {
+    CircuitLanding result = {true, Window(), 0, Touchdown()};
+    std::vector<float> altitudes = Steps(4, 40, 0.5f);
+    std::vector<bool> always(altitudes.size(), true);
+    for (const auto& circuit : CIRCUITS) {
+        // Whether the circuit reaches its final leg at all, throttle never cut.
+        CircuitPilot probe{1e9f, -1e9f, circuit[0], circuit[1]};
+        Fly(120, [&](float time, Keys& keys) {
+            if (probe.leg < 4)
+                probe(time, keys);
+        });
+        if (probe.leg != 4) {
+            result.flown = false;
+            return result;
+        }
         std::vector<bool> lands;
-        for (float cutX : cuts) {
-            CircuitPilot pilot{cutX, altitude};
+        for (size_t i = 0; i < altitudes.size(); i++) {
+            CircuitPilot pilot{RUNWAY_NEAR_END_X, altitudes[i], circuit[0], circuit[1]};
             lands.push_back(Fly(120, pilot).verdict == NICE_LANDING);
+            always[i] = always[i] && lands.back();
         }
-        Window run = WidestRun(cuts, lands);
-        if (run.width() > result.byCutX.width() || (result.byCutX.high < result.byCutX.low && run.high >= run.low)) {
-            result.byCutX = run;
-            result.bestAltitude = altitude;
-        }
+        result.meanWidth += WidestRun(altitudes, lands).width() / (sizeof CIRCUITS / sizeof CIRCUITS[0]);
     }
-    if (result.byCutX.high < result.byCutX.low)
-        return result;
-    float cutX = (result.byCutX.low + result.byCutX.high) / 2;
-    std::vector<float> fine = Steps(4, 36, 0.5f);
-    std::vector<bool> lands;
-    for (float altitude : fine) {
-        CircuitPilot pilot{cutX, altitude};
-        lands.push_back(Fly(120, pilot).verdict == NICE_LANDING);
+    result.everyCircuit = WidestRun(altitudes, always);
+    if (result.everyCircuit.high >= result.everyCircuit.low) {
+        CircuitPilot pilot{RUNWAY_NEAR_END_X, (result.everyCircuit.low + result.everyCircuit.high) / 2};
+        result.middle = Fly(120, pilot);
     }
-    result.byAltitude = WidestRun(fine, lands);
     return result;
+}
+
+// A straight final without the circuit, as the delivered-settings test flies
+// it: 12 s straight out from the launch at 60 percent power to settle, then
+// set back to the west end of the field keeping height and motion; key 1
+// over the runway's near end, Down from `downAltitude`.
+static Touchdown LandFromStraightApproach(float downAltitude)
+{
+    const float settleSeconds = 12, setBackX = 200;
+    bool setBack = false, cut = false, holding = false;
+    return Fly(60, [&](float time, Keys& keys) {
+        if (time <= g_frameSeconds * 1.5f)
+            keys.Hold('3');
+        if (!setBack && time >= settleSeconds) {
+            g_aircraft.position.x = setBackX;
+            setBack = true;
+        }
+        if (setBack && !cut && g_aircraft.position.x >= RUNWAY_NEAR_END_X) {
+            keys.Hold('1');
+            cut = true;
+        }
+        if (cut && g_aircraft.position.y <= downAltitude)
+            holding = true;
+        if (holding)
+            keys.Hold(VKEY_DOWN);
+    });
+}
+
+static Window MeasureStraightApproach()
+{
+    std::vector<float> altitudes = Steps(4, 40, 0.5f);
+    std::vector<bool> lands;
+    for (float altitude : altitudes)
+        lands.push_back(LandFromStraightApproach(altitude).verdict == NICE_LANDING);
+    return WidestRun(altitudes, lands);
 }
 
 // ---- The search.
@@ -468,6 +506,7 @@ struct Result {
     LaunchLanding launch;
     Roll roll;
     CircuitLanding circuit;
+    Window straightApproach; // ft, Down from there lands
 };
 
 static bool Survives(const HandsOff& handsOff)
@@ -551,13 +590,19 @@ static void PrintResult(const Result& r)
                 r.launch.byAltitude.width(), WindowText(r.launch.bySeconds, "s").c_str());
     if (r.launch.middle.verdict)
         std::printf("[td %.1f ft/s %.1f ft/s x %.0f] ", r.launch.middle.speed, r.launch.middle.climb, r.launch.middle.x);
-    std::printf("| roll %.0f -> max %.0f end %.0f dh %.0f %s ", r.roll.bankAtRelease, r.roll.largestBank,
-                r.roll.bankAfter, r.roll.heightChange, r.roll.verdict);
-    if (!r.circuit.flown)
+    std::printf("| roll %.0f -> max %.0f (60 after %.1f s) end %.0f dh %.0f %s ", r.roll.bankAtRelease,
+                r.roll.largestBank, r.roll.secondsTo60, r.roll.bankAfter, r.roll.heightChange, r.roll.verdict);
+    std::printf("| straight approach: Down from %s ", WindowText(r.straightApproach, "ft").c_str());
+    if (!r.circuit.flown) {
         std::printf("| circuit not flown\n");
-    else
-        std::printf("| circuit cut %s Down %g ft; Down %s\n", WindowText(r.circuit.byCutX, "ft").c_str(),
-                    r.circuit.bestAltitude, WindowText(r.circuit.byAltitude, "ft").c_str());
+        return;
+    }
+    std::printf("| 9 circuits, 1 at runway: Down from %s lands after all, each %.1f ft wide",
+                WindowText(r.circuit.everyCircuit, "ft").c_str(), r.circuit.meanWidth);
+    if (r.circuit.middle.verdict)
+        std::printf(" [td %.1f ft/s %.1f ft/s x %.0f]", r.circuit.middle.speed, r.circuit.middle.climb,
+                    r.circuit.middle.x);
+    std::printf("\n");
 }
 
 static Settings ParseSettings(const char* text)
@@ -578,8 +623,10 @@ static Result MeasureAll(const Settings& settings, bool withCircuit)
     result.handsOff = MeasureHandsOff();
     result.launch = MeasureLaunchLanding();
     result.roll = MeasureRoll();
-    if (withCircuit)
+    if (withCircuit) {
         result.circuit = MeasureCircuitLanding();
+        result.straightApproach = MeasureStraightApproach();
+    }
     return result;
 }
 
@@ -591,9 +638,14 @@ static void PrintOtherRates(const Settings& settings)
         Configure(settings, 0);
         HandsOff h = MeasureHandsOff();
         LaunchLanding l = MeasureLaunchLanding();
-        std::printf("  at %3d fps: hands off %s, low %.1f ft; Down from %s\n", rate,
-                    h.contactSeconds < 99 ? h.verdict : "no contact", h.lowestClearance,
-                    WindowText(l.byAltitude, "ft").c_str());
+        CircuitLanding c = MeasureCircuitLanding();
+        Window straight = MeasureStraightApproach();
+        std::printf("  at %3d fps: hands off %s, low %.1f ft; from the launch Down from %s, %s; after every "
+                    "circuit Down from %s; straight approach Down from %s\n",
+                    rate, h.contactSeconds < 99 ? h.verdict : "no contact", h.lowestClearance,
+                    WindowText(l.byAltitude, "ft").c_str(), WindowText(l.bySeconds, "s").c_str(),
+                    c.flown ? WindowText(c.everyCircuit, "ft").c_str() : "not flown",
+                    WindowText(straight, "ft").c_str());
     }
     g_frameSeconds = 1.0f / 60;
     Configure(settings, 1);
@@ -604,16 +656,35 @@ static void PrintOtherRates(const Settings& settings)
                 race.climb);
 }
 
-// Order: survives hands off, then the widest launch-landing window, then the
-// widest circuit window, then the least bank 10 s after a roll.
+// Order: survives hands off, then the Down window that lands after every
+// circuit, then the mean window of each circuit, then the
+// widest launch-landing window, then the slowest spiral after a roll.
 static bool Better(const Result& a, const Result& b)
+{
+    bool aSurvives = Survives(a.handsOff), bSurvives = Survives(b.handsOff);
+    if (aSurvives != bSurvives)
+        return aSurvives;
+    if (a.circuit.everyCircuit.width() != b.circuit.everyCircuit.width())
+        return a.circuit.everyCircuit.width() > b.circuit.everyCircuit.width();
+    if (a.circuit.meanWidth != b.circuit.meanWidth)
+        return a.circuit.meanWidth > b.circuit.meanWidth;
+    if (a.launch.byAltitude.width() != b.launch.byAltitude.width())
+        return a.launch.byAltitude.width() > b.launch.byAltitude.width();
+    return a.roll.secondsTo60 > b.roll.secondsTo60;
+}
+
+// The launch-landing order, for choosing which candidates fly the circuit.
+static bool LandsBetterFromLaunch(const Result& a, const Result& b)
 {
     if (a.launch.byAltitude.width() != b.launch.byAltitude.width())
         return a.launch.byAltitude.width() > b.launch.byAltitude.width();
-    if (a.circuit.byAltitude.width() != b.circuit.byAltitude.width())
-        return a.circuit.byAltitude.width() > b.circuit.byAltitude.width();
-    return a.roll.largestBank < b.roll.largestBank;
+    return a.launch.bySeconds.width() > b.launch.bySeconds.width();
 }
+
+// The values delivered before this search, and the starting points of an
+// earlier measurement, always shown beside the best.
+static const char* const REFERENCES[] = {"5.3/16/10.56/4.1/100/60", "5.375/15/10/14/50/50", "5.375/15/10.5/13.5/50/50",
+                                         "5.4/15/10/13.5/50/50"};
 
 int main(int argc, char** argv)
 {
@@ -663,21 +734,38 @@ int main(int argc, char** argv)
                      survivors.size() / 6, airframes.size(), survivors.size());
         std::vector<Result> landed = RunForked<Settings, Result>(survivors, workers,
                                                                  [](const Settings& s) { return MeasureAll(s, false); });
-        std::sort(landed.begin(), landed.end(), Better);
+        // The circuit is slow to measure: the three best airframes from the
+        // launch for each thrust, each with three aileron rates.
+        std::sort(landed.begin(), landed.end(), LandsBetterFromLaunch);
         std::vector<Settings> best;
-        for (size_t i = 0; i < landed.size() && best.size() < 24; i++)
-            for (float aileron : Steps(50, 100, 25)) {
-                Settings s = landed[i].settings;
-                s.aileron = aileron;
-                if (aileron == 50 || i < 8)
+        for (float thrust : Steps(9, 15, 1)) {
+            int taken = 0;
+            for (size_t i = 0; i < landed.size() && taken < 3; i++) {
+                if (landed[i].settings.thrust != thrust)
+                    continue;
+                taken++;
+                for (float aileron : Steps(50, 100, 25)) {
+                    Settings s = landed[i].settings;
+                    s.aileron = aileron;
                     best.push_back(s);
+                }
             }
+        }
+        for (const char* reference : REFERENCES)
+            best.push_back(ParseSettings(reference));
         finalists = RunForked<Settings, Result>(best, workers, [](const Settings& s) { return MeasureAll(s, true); });
     }
     std::stable_sort(finalists.begin(), finalists.end(), Better);
-    for (const Result& r : finalists) {
-        PrintResult(r);
-        if (argc > 3 || &r - &finalists[0] < 5)
+    for (size_t i = 0; i < finalists.size(); i++) {
+        const Result& r = finalists[i];
+        bool reference = false;
+        for (const char* name : REFERENCES)
+            reference = reference || Name(ParseSettings(name)) == Name(r.settings);
+        if (argc > 3 || i < 12 || reference) {
+            std::printf("%2zu ", i + 1);
+            PrintResult(r);
+        }
+        if (argc > 3 || i < 5 || reference)
             PrintOtherRates(r.settings);
     }
     return 0;
