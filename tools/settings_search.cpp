@@ -3,15 +3,14 @@
 // touchdown verdict, frame by frame in the frame driver's order but without
 // drawing, on the generated terrain, as a keyboard pilot would fly it.
 //
-// Reproduce the table (a few minutes on 6 processes):
+// Reproduce the table (about 15 minutes on 6 processes):
 //   cmake --build build -j6 --target zephyr_settings_search zephyr_data
 //   build/tools/zephyr_settings_search build/data/Terrain.raw 6
-// An optional third argument names candidates to measure instead of the grid,
-// each "balance/weight/thrust/trim/aileron/elevator", e.g.
-//   build/tools/zephyr_settings_search build/data/Terrain.raw 6 5.3/16/10.56/4.1/100/60
+// Further arguments name candidates to measure instead of the grid, each
+// "balance/weight/thrust/trim/aileron/elevator", e.g. the delivered values
+// beside those that came before them:
+//   build/tools/zephyr_settings_search build/data/Terrain.raw 6 5.35/15/10/14/50/50 5.3/16/10.56/4.1/100/60
 //
-// The grid: balance 5.1 to 5.5 by 0.05 in, weight 15 to 20 by 1 oz, thrust 9
-// to 15 by 1 oz, trim -3 to 15 by 0.5, both rates 50 to 100 by 10 percent.
 // Each candidate is flown at 60 frames a second:
 //   a) hands off from the launch point at full throttle for 20 s;
 //   b) the landing from the launch: key 1 right after L, then Down held from
@@ -20,10 +19,17 @@
 //   d) nine right-hand circuits of different sizes flown with the arrow and
 //      throttle keys, each ending in a straight final: key 1 over the near
 //      end of the runway, Down held from a swept altitude; the window that
-//      lands after every circuit.
-// The best candidates are flown again at 30 and 144 frames a second and from
-// the race launch state. Processes share nothing: the program's state is
-// global, so each worker is a forked copy with its own.
+//      lands after every circuit;
+//   e) the straight approach the delivered-settings test flies, with the
+//      same sweep of the Down altitude.
+// The grid: balance 5.1 to 5.5 by 0.05 in, weight 15 to 20 by 1 oz, thrust 9
+// to 15 by 1 oz and trim -3 to 15 by 0.5 are flown hands off; those that fly
+// 20 s more than 10 ft clear of the ground are tried with elevator rates 50
+// to 100 by 10 percent for the landing from the launch; the three best for
+// each thrust fly the circuits with aileron rates 50, 75 and 100 percent.
+// The best and the reference values are flown again at 30 and 144 frames a
+// second and from the race launch state. Processes share nothing: the
+// program's state is global, so each worker is a forked copy with its own.
 #include <sys/wait.h>
 #include <unistd.h>
 
