@@ -7,9 +7,14 @@
 //   cmake --build build -j6 --target zephyr_settings_search zephyr_data
 //   build/tools/zephyr_settings_search build/data/Terrain.raw 6
 // Further arguments name candidates to measure instead of the grid, each
-// "balance/weight/thrust/trim/aileron/elevator", e.g. the delivered values
-// beside those that came before them:
-//   build/tools/zephyr_settings_search build/data/Terrain.raw 6 5.35/15/10/14/50/50 5.3/16/10.56/4.1/100/60
+// "balance/weight/thrust/trim/aileron/elevator". The grid's circuits are
+// flown only by the best from the launch; the delivered values came from a
+// second run round what the grid found best (about 2 minutes):
+//   c=; for b in 5.3 5.325 5.35 5.375 5.4; do for t in 9 10 11; do
+//   for trim in 13 13.5 14 14.5 15; do for a in 50 100; do c="$c $b/15/$t/$trim/$a/50"
+//   done; done; done; done
+//   build/tools/zephyr_settings_search build/data/Terrain.raw 6 $c 5.3/16/10.56/4.1/100/60 \
+//       5.375/15/10.5/13.5/50/50
 //
 // Each candidate is flown at 60 frames a second:
 //   a) hands off from the launch point at full throttle for 20 s;
@@ -27,8 +32,8 @@
 // 20 s more than 10 ft clear of the ground are tried with elevator rates 50
 // to 100 by 10 percent for the landing from the launch; the three best for
 // each thrust fly the circuits with aileron rates 50, 75 and 100 percent.
-// The best and the reference values are flown again at 30 and 144 frames a
-// second and from the race launch state. Processes share nothing: the
+// The five best and the reference values are flown again at 30 and 144
+// frames a second and from the race launch state; the best twenty are listed. Processes share nothing: the
 // program's state is global, so each worker is a forked copy with its own.
 #include <sys/wait.h>
 #include <unistd.h>
@@ -583,6 +588,8 @@ static std::string WindowText(const Window& window, const char* unit)
     return text;
 }
 
+static Window ApproachWindow(const Result& r);
+
 static void PrintResult(const Result& r)
 {
     const HandsOff& h = r.handsOff;
@@ -608,7 +615,7 @@ static void PrintResult(const Result& r)
     if (r.circuit.middle.verdict)
         std::printf(" [td %.1f ft/s %.1f ft/s x %.0f]", r.circuit.middle.speed, r.circuit.middle.climb,
                     r.circuit.middle.x);
-    std::printf("\n");
+    std::printf(" | both approaches: Down from %s\n", WindowText(ApproachWindow(r), "ft").c_str());
 }
 
 static Settings ParseSettings(const char* text)
@@ -662,14 +669,40 @@ static void PrintOtherRates(const Settings& settings)
                 race.climb);
 }
 
-// Order: survives hands off, then the Down window that lands after every
-// circuit, then the mean window of each circuit, then the
-// widest launch-landing window, then the slowest spiral after a roll.
+// The altitudes from which Down lands both after every circuit and from the
+// straight approach: the one height the README can give for both.
+static Window ApproachWindow(const Result& r)
+{
+    Window both;
+    both.low = std::max(r.circuit.everyCircuit.low, r.straightApproach.low);
+    both.high = std::min(r.circuit.everyCircuit.high, r.straightApproach.high);
+    if (r.circuit.everyCircuit.high < r.circuit.everyCircuit.low || r.straightApproach.high < r.straightApproach.low)
+        both = Window();
+    return both;
+}
+
+// Down held from the very first frame after the launch lands: the simplest
+// rule there is, "1 and Down at once".
+static bool LandsWithDownAtOnce(const Result& r)
+{
+    return r.launch.bySeconds.high >= r.launch.bySeconds.low && r.launch.bySeconds.low == 0;
+}
+
+// Order: survives hands off; lands with Down at once from the launch; has a
+// Down altitude that lands after every circuit and from the straight
+// approach; then the widest window after every circuit, the widest mean
+// window of each circuit, the widest launch window, the slowest spiral.
 static bool Better(const Result& a, const Result& b)
 {
     bool aSurvives = Survives(a.handsOff), bSurvives = Survives(b.handsOff);
     if (aSurvives != bSurvives)
         return aSurvives;
+    if (LandsWithDownAtOnce(a) != LandsWithDownAtOnce(b))
+        return LandsWithDownAtOnce(a);
+    bool aApproach = ApproachWindow(a).high >= ApproachWindow(a).low;
+    bool bApproach = ApproachWindow(b).high >= ApproachWindow(b).low;
+    if (aApproach != bApproach)
+        return aApproach;
     if (a.circuit.everyCircuit.width() != b.circuit.everyCircuit.width())
         return a.circuit.everyCircuit.width() > b.circuit.everyCircuit.width();
     if (a.circuit.meanWidth != b.circuit.meanWidth)
@@ -767,11 +800,11 @@ int main(int argc, char** argv)
         bool reference = false;
         for (const char* name : REFERENCES)
             reference = reference || Name(ParseSettings(name)) == Name(r.settings);
-        if (argc > 3 || i < 12 || reference) {
+        if (i < 20 || reference) {
             std::printf("%2zu ", i + 1);
             PrintResult(r);
         }
-        if (argc > 3 || i < 5 || reference)
+        if (i < 5 || reference)
             PrintOtherRates(r.settings);
     }
     return 0;
