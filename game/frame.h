@@ -34,6 +34,10 @@ std::string FormatReading(double value, int digits);
 // Ends the flight when the aircraft is below the ground (or, racing, in a pylon)
 // and draws the verdict.
 void JudgeGroundContact(Aircraft& aircraft);
+// The verdict the judgement would draw for the aircraft as it is: nullptr
+// while it is not below the ground, else the message of the first row that
+// holds. Draws nothing, so flights can be judged without a screen.
+const char* GroundContactVerdict(const Aircraft& aircraft);
 
 void UpdateAndDrawPylon(Pylon& pylon, const Aircraft& aircraft);
 void UpdateRace();

@@ -21,6 +21,8 @@ static const int VERDICT_X = 310;
 static const int NICE_LANDING_X = 330;
 static const int VERDICT_Y = 50;
 
+static const char* const NICE_LANDING = "Nice landing!";
+
 static void EndFlight()
 {
     g_flying = false;
@@ -28,27 +30,28 @@ static void EndFlight()
     g_flightOver = true;
 }
 
-// The first row whose condition holds; every comparison is strict.
-static void DrawVerdict(const Aircraft& aircraft)
+const char* GroundContactVerdict(const Aircraft& aircraft)
 {
+    int ground = TerrainHeightAt(g_heightMap, (int)aircraft.position.x, (int)aircraft.position.z);
+    if (!((float)ground > aircraft.position.y))
+        return nullptr;
     float bankDegrees = aircraft.bankAngle * DEGREES_PER_RADIAN;
     float pitchDegrees = aircraft.pitchAngle * DEGREES_PER_RADIAN;
     if (aircraft.position.y > LANDING_FIELD_ALTITUDE)
-        DrawScreenText(VERDICT_X, VERDICT_Y, "CRASH! -- Not in landing field");
-    else if ((double)aircraft.speed > LANDING_SPEED_LIMIT)
-        DrawScreenText(VERDICT_X, VERDICT_Y, "CRASH! -- Airspeed too high");
-    else if ((double)aircraft.velocity.y < DESCENT_RATE_LIMIT)
-        DrawScreenText(VERDICT_X, VERDICT_Y, "CRASH! -- Decent rate too great");
-    else if ((double)(bankDegrees < 0 ? -bankDegrees : bankDegrees) > BANK_LIMIT)
-        DrawScreenText(VERDICT_X, VERDICT_Y, "CRASH! -- Caught a wingtip");
-    else if (pitchDegrees > NOSE_HIGH_LIMIT)
-        DrawScreenText(VERDICT_X, VERDICT_Y, "CRASH! -- Nose too high");
-    else if (pitchDegrees < NOSE_LOW_LIMIT)
-        DrawScreenText(VERDICT_X, VERDICT_Y, "CRASH! -- Nose too low");
-    else if (aircraft.thrust > 0)
-        DrawScreenText(VERDICT_X, VERDICT_Y, "CRASH! -- Prop strike");
-    else
-        DrawScreenText(NICE_LANDING_X, VERDICT_Y, "Nice landing!");
+        return "CRASH! -- Not in landing field";
+    if ((double)aircraft.speed > LANDING_SPEED_LIMIT)
+        return "CRASH! -- Airspeed too high";
+    if ((double)aircraft.velocity.y < DESCENT_RATE_LIMIT)
+        return "CRASH! -- Decent rate too great";
+    if ((double)(bankDegrees < 0 ? -bankDegrees : bankDegrees) > BANK_LIMIT)
+        return "CRASH! -- Caught a wingtip";
+    if (pitchDegrees > NOSE_HIGH_LIMIT)
+        return "CRASH! -- Nose too high";
+    if (pitchDegrees < NOSE_LOW_LIMIT)
+        return "CRASH! -- Nose too low";
+    if (aircraft.thrust > 0)
+        return "CRASH! -- Prop strike";
+    return NICE_LANDING;
 }
 
 // 2 ft around every face of the pylon's 1 ft square column.
@@ -61,11 +64,11 @@ static bool IsInsidePylonHitBox(const Pylon& pylon, const Aircraft& aircraft)
 
 void JudgeGroundContact(Aircraft& aircraft)
 {
-    int ground = TerrainHeightAt(g_heightMap, (int)aircraft.position.x, (int)aircraft.position.z);
-    if ((float)ground > aircraft.position.y) {
+    const char* verdict = GroundContactVerdict(aircraft);
+    if (verdict) {
         EndFlight();
         glDisable(GL_TEXTURE_2D);
-        DrawVerdict(aircraft);
+        DrawScreenText(verdict == NICE_LANDING ? NICE_LANDING_X : VERDICT_X, VERDICT_Y, "%s", verdict);
         DrawScreenText(320, 70, "Press R to re-launch");
     }
 

@@ -88,8 +88,9 @@ TEST_F(HeightMapTest, FieldIsLowEverywhereSomeoneFliesLooksOrRaces)
 {
     ASSERT_EQ(heights.size(), 1048576u);
     int highest = 0;
-    for (int z = 150; z <= 500; ++z) {
-        for (int x = 150; x <= 750; ++x) {
+    // The mown rectangle and its hedge; the bank beyond rises out of the field.
+    for (int z = 159; z <= 491; ++z) {
+        for (int x = 164; x <= 736; ++x) {
             highest = std::max(highest, At(x, z));
         }
     }
@@ -109,6 +110,28 @@ TEST_F(HeightMapTest, FieldIsLowEverywhereSomeoneFliesLooksOrRaces)
     for (const Point& p : points) {
         EXPECT_LE(At(p.x, p.z), std::max(6, p.y - 6)) << p.name;
     }
+}
+
+// The judgement counts any touchdown at 12 ft or less as in the landing
+// field, so ground that low must be the field the pilot sees: the mown
+// rectangle with its hedge, and a few feet of bank beyond it.
+TEST_F(HeightMapTest, GroundLowEnoughToCountAsTheFieldIsTheField)
+{
+    ASSERT_EQ(heights.size(), 1048576u);
+    const int fieldAltitude = 12;
+    const int x0 = 160, x1 = 740, z0 = 155, z1 = 495; // mown 170..730 by 165..485, and 10 ft round it
+    int low = 0, lowOutside = 0;
+    for (int z = 0; z < MAP; ++z) {
+        for (int x = 0; x < MAP; ++x) {
+            if (At(x, z) > fieldAltitude) {
+                continue;
+            }
+            ++low;
+            lowOutside += x < x0 || x > x1 || z < z0 || z > z1;
+        }
+    }
+    ASSERT_GT(low, 0);
+    EXPECT_LE(lowOutside, low / 100) << lowOutside << " of " << low << " samples at or below 12 ft lie off the field";
 }
 
 TEST_F(HeightMapTest, HillsRiseTowardsTheEdgesAndStayBelowTheCeiling)
@@ -439,7 +462,7 @@ TEST_P(SettingsFileTest, HasTwentyPlainLinesWithValuesWhereTheReaderLooks)
 }
 
 // The simulator's own reader, run in a folder holding the file as "Zephyr.ini".
-TEST_P(SettingsFileTest, GivesTheConstructedAircraftThroughTheReader)
+TEST_P(SettingsFileTest, GivesTheDeliveredAircraftThroughTheReader)
 {
     char folder[] = "/tmp/zephyr-settings-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
@@ -465,18 +488,22 @@ TEST_P(SettingsFileTest, GivesTheConstructedAircraftThroughTheReader)
 
     EXPECT_TRUE(ShownMessageBoxes().empty());
     EXPECT_EQ(g_raceMode, GetParam().raceMode);
-    // Weight 16 oz, balance point 5.3, thrust 10.56 oz: the derived values of
-    // the worked example, and the constructed weight, thrust, trim and rates.
-    EXPECT_FLOAT_EQ(g_aircraft.weightForce.y, 1.0f);
-    EXPECT_FLOAT_EQ(g_aircraft.mass, 0.03125f);
-    EXPECT_NEAR(g_aircraft.weightArm, 29.99998f, 1e-5);
-    EXPECT_NEAR(g_aircraft.pitchInertia, 0.22025f, 1e-5);
-    EXPECT_NEAR(g_aircraft.rollInertia, 0.29506f, 1e-5);
-    EXPECT_FLOAT_EQ(g_fullThrust, 0.66f);
-    EXPECT_FLOAT_EQ(g_aircraft.thrust, 0.66f);
-    EXPECT_FLOAT_EQ(g_aircraft.elevatorTrim, 4.1f);
-    EXPECT_FLOAT_EQ(g_aircraft.aileronRate, 1.0f);
-    EXPECT_FLOAT_EQ(g_aircraft.elevatorRate, 0.6f);
+    // Balance point 5.35, weight 15 oz, thrust 10 oz, trim 14, both rates
+    // 50 percent, derived as the reader documents it.
+    const float pounds = 15 / 16.0f;
+    const float mass = pounds / 32;
+    const float weightArm = (float)(560 - 100 * (double)5.35f) / pounds;
+    const float pitchInertia = (float)((mass - 0.029) * weightArm * weightArm * 0.01 + 0.2);
+    EXPECT_FLOAT_EQ(g_aircraft.weightForce.y, pounds);
+    EXPECT_FLOAT_EQ(g_aircraft.mass, mass);
+    EXPECT_NEAR(g_aircraft.weightArm, weightArm, 1e-4);
+    EXPECT_NEAR(g_aircraft.pitchInertia, pitchInertia, 1e-5);
+    EXPECT_NEAR(g_aircraft.rollInertia, 0.24f + pitchInertia / 4, 1e-5);
+    EXPECT_FLOAT_EQ(g_fullThrust, 10 / 16.0f);
+    EXPECT_FLOAT_EQ(g_aircraft.thrust, 10 / 16.0f);
+    EXPECT_FLOAT_EQ(g_aircraft.elevatorTrim, 14.0f);
+    EXPECT_FLOAT_EQ(g_aircraft.aileronRate, 0.5f);
+    EXPECT_FLOAT_EQ(g_aircraft.elevatorRate, 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Delivered, SettingsFileTest,

@@ -5,16 +5,31 @@
 #include "tools/data_maker.h"
 #include "tools/noise.h"
 
-// The flying field, in world feet: everything the pilot flies from, looks from
-// and races round lies inside it, and it stays low (6 ft at most) so that a
+// The mown part of the field, fenced by a hedge with a gate in its north side.
+static const float MOWN_X0 = 170, MOWN_X1 = 730;
+static const float MOWN_Z0 = 165, MOWN_Z1 = 485;
+static const float HEDGE_WIDTH = 5;                // ft, outside the mown edge
+static const float GATE_X0 = 300, GATE_X1 = 318;   // gap in the north hedge
+static const float STRIPE_WIDTH = 12;              // ft, mower passes along x
+
+// The flying field, in world feet: the mown rectangle below, its hedge and a
+// strip behind the hedge. Everything the pilot flies from, looks from and
+// races round lies inside it, and it stays low (6 ft at most) so that a
 // landing on it counts and eyes at 12 ft see over it.
-static const float FIELD_X0 = 150, FIELD_X1 = 750;
-static const float FIELD_Z0 = 150, FIELD_Z1 = 500;
+static const float FIELD_MARGIN = 6.5f;  // ft beyond the mown edge: the hedge and its wobble
+static const float FIELD_X0 = MOWN_X0 - FIELD_MARGIN, FIELD_X1 = MOWN_X1 + FIELD_MARGIN;
+static const float FIELD_Z0 = MOWN_Z0 - FIELD_MARGIN, FIELD_Z1 = MOWN_Z1 + FIELD_MARGIN;
 static const float FIELD_BASE_HEIGHT = 2.6f;  // ft
 static const float FIELD_UNDULATION = 1.6f;   // ft either way
 static const float FIELD_LOWEST = 1, FIELD_HIGHEST = 4.5f;
 
-// The hills: their foot wanders up to HILL_FOOT_JITTER ft out from the field,
+// Beyond the field a bank rises past 13 ft within a few feet: the judgement
+// counts a touchdown at 12 ft or less as in the field, so no ground outside
+// may be that low.
+static const float BANK_HEIGHT = 13;  // ft above the field's own height
+static const float BANK_RISE = 3;     // ft from the foot of the bank to its top
+
+// The hills: their foot wanders up to HILL_FOOT_JITTER ft out from the bank,
 // they reach full height HILL_RISE ft further out and HILL_HEIGHT at most.
 static const float HILL_FOOT_JITTER = 50;
 static const float HILL_RISE = 280;
@@ -28,13 +43,6 @@ static const float RUNWAY_Z0 = 225, RUNWAY_Z1 = 257;
 static const float RUNWAY_CENTRE_Z = 241;
 static const float RUNWAY_HEIGHT = 2;     // ft, laid flat
 static const float RUNWAY_SHOULDER = 10;  // ft of close-mown grass round it
-
-// The mown part of the field, fenced by a hedge with a gate in its north side.
-static const float MOWN_X0 = 170, MOWN_X1 = 730;
-static const float MOWN_Z0 = 165, MOWN_Z1 = 485;
-static const float HEDGE_WIDTH = 5;                // ft, outside the mown edge
-static const float GATE_X0 = 300, GATE_X1 = 318;   // gap in the north hedge
-static const float STRIPE_WIDTH = 12;              // ft, mower passes along x
 
 // The pilots' gravel standing north of the runway, where the eye points are.
 static const float STANDING_X0 = 262, STANDING_X1 = 448;
@@ -106,7 +114,8 @@ std::vector<float> MakeGroundHeights()
             // Broad swells with smaller knolls on them, tiling with the map.
             float shape = 0.55f + 0.45f * TiledFractal(x / 256.0f, z / 256.0f, 4, 5, SEED_HILLS);
             float hills = HILL_HEIGHT * HillAmount(x, z) * shape;
-            heights[z * MAP_SIZE + x] = std::fmin(GROUND_CEILING, field + hills);
+            float bank = BANK_HEIGHT * SmoothStep(0, BANK_RISE, DistanceOutsideField(x, z));
+            heights[z * MAP_SIZE + x] = std::fmin(GROUND_CEILING, field + bank + hills);
         }
     }
     return heights;
@@ -327,6 +336,8 @@ Picture MakeTerrainPicture(const std::vector<float>& heights)
             float rock = std::fmax(SmoothStep(0.75f, 1.3f, steepness),
                                    SmoothStep(150, 230, HeightAt(heights, ix, iz)) * 0.7f);
             rock *= SmoothStep(-0.2f, 0.3f, TiledFractal(x / 32, z / 32, 32, 3, SEED_GRAIN + 4));
+            // The bank behind the hedge is steep but grassed.
+            rock *= SmoothStep(BANK_RISE, BANK_RISE + 4, DistanceOutsideField(x, z));
             colour = Mix(colour, Scale(ROCK, 1 + 0.3f * Grain(ix, iz, SEED_GRAIN + 5)), rock);
 
             float crown = 0, crownLight = 0, shadow = 0;

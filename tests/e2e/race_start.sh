@@ -2,7 +2,7 @@
 # The pylon race as a pilot starts it: with the race settings the program
 # opens in view 2 on the start line with the race texts and a clock standing
 # at 0; L starts the clock, the view turns towards a pylon, and the clock
-# stops when the model hits the ground. With ZEPHYR_SCREENSHOT_DIR set it
+# stops when the model is dived into the ground (engine off, Up held). With ZEPHYR_SCREENSHOT_DIR set it
 # saves a moment of the race there as race.png.
 # Usage: race_start.sh BINARY DATA_DIR
 source "$(dirname "$0")/harness.sh"
@@ -85,8 +85,12 @@ e2e_key_up Down
 pylon=$(pylon_pixels "$shots/picture.ppm")
 [ "$pylon" -gt 0 ] || e2e_fail "no pylon in view $PICTURE_AFTER s after the launch"
 
+# Hands off the delivered model flies on; engine off and nose down end it.
+e2e_key_down 1 && e2e_key_down Up || e2e_fail "1 and Up could not be pressed"
 over=$shots/over.ppm
 e2e_wait_text "$over" "$VERDICT_AREA" text 20 || e2e_fail "no verdict after the flight"
+e2e_key_up Up
+e2e_key_up 1
 # The frame that judged the contact stopped the clock: later frames show
 # the same time.
 sleep 0.5

@@ -18,8 +18,7 @@ RELAUNCH_AREA=190x19+315+73  # "Press R to re-launch" at (320, 70)
 SCENE_AREA=800x360+0+120     # between the upper texts and the readouts
 SKY_AREA=800x80+0+0
 GROUND_AREA=800x180+0+420
-CLIMB_SECONDS=0.45           # Down held at launch: the model climbs, then dives
-PICTURE_AFTER=1.25          # s from launch to the README picture: over the hills
+PICTURE_AFTER=1.25           # s from launch to the README picture: gliding down the field
 
 # Keys are polled once a frame, so each is held until its effect shows.
 shots=$E2E_WORK_DIR
@@ -48,23 +47,25 @@ e2e_key_down F2 || e2e_fail "F2 could not be pressed"
 e2e_wait_picture "$shots/readouts.ppm" "$shots/view2.ppm" "$SCENE_AREA" differs 5 || e2e_fail "F2 left the view as it was"
 e2e_key_up F2
 
+# The first flight of the README: L, then at once 1 (engine off) and Down
+# held until the model is down.
 e2e_key_down Down && e2e_key_down l || e2e_fail "L and Down could not be pressed"
-climb_end=$(e2e_deadline "$CLIMB_SECONDS") picture_time=$(e2e_deadline "$PICTURE_AFTER")
+picture_time=$(e2e_deadline "$PICTURE_AFTER")
 flying=$shots/flying.ppm
 e2e_wait_text "$flying" "$PROMPT_AREA" clear 5 || e2e_fail "the launch prompt stayed after L"
 e2e_key_up l
+e2e_key_down 1 || e2e_fail "1 could not be pressed"
 e2e_wait_picture "$flying" "$shots/later.ppm" "$SCENE_AREA" differs 5 || e2e_fail "the view did not follow the flight"
 moved=$E2E_CHANGED
-e2e_sleep_until "$climb_end"
-e2e_key_up Down
 
 e2e_sleep_until "$picture_time"
 e2e_grab "$shots/picture.ppm" || e2e_fail "no screenshot"
 e2e_keep_picture "$shots/picture.ppm" free-flight || e2e_fail "the picture could not be saved"
 
-# Hands-off the model dives into the ground within a few seconds.
 over=$shots/over.ppm
 e2e_wait_text "$over" "$VERDICT_AREA" text 20 || e2e_fail "no verdict after the flight"
+e2e_key_up 1
+e2e_key_up Down
 [ "$(e2e_text_pixels "$over" "$RELAUNCH_AREA")" -gt 0 ] || e2e_fail "no \"Press R to re-launch\" with the verdict"
 [ "$(e2e_text_pixels "$over" "$PROMPT_AREA")" -eq 0 ] || e2e_fail "the launch prompt came back with the verdict"
 [ "$(e2e_text_pixels "$over" "$READOUT_AREA")" -gt 0 ] || e2e_fail "the readouts went with the verdict"

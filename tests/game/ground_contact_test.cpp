@@ -60,6 +60,9 @@ TEST_F(GroundContact, TheFirstRowThatHoldsGivesTheVerdict)
         Touchdown();
         g_heightMap[241 * 1024 + 300] = 20; // ground above the aircraft in every case
         c.shape(g_aircraft);
+        // The verdict without drawing, as the settings search judges flights.
+        const char* verdict = GroundContactVerdict(g_aircraft);
+        EXPECT_STREQ(verdict ? verdict : "none", c.message) << c.name;
         std::vector<DrawnText> drawn = Judge();
         int x = std::string(c.message) == "Nice landing!" ? 330 : 310;
         EXPECT_TRUE(ShowsTextAt(drawn, c.message, x, 50)) << c.name;
@@ -75,6 +78,7 @@ TEST_F(GroundContact, ExactlyAtTheGroundIsNoContact)
     Touchdown();
     g_heightMap[241 * 1024 + 300] = 3;
     g_aircraft.position.y = 3;
+    EXPECT_EQ(GroundContactVerdict(g_aircraft), nullptr);
     EXPECT_TRUE(Judge().empty());
     EXPECT_TRUE(g_flying);
     g_aircraft.position.y = 2.999f;
