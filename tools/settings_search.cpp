@@ -13,8 +13,8 @@
 //   c=; for b in 5.3 5.325 5.35 5.375 5.4; do for t in 9 10 11; do
 //   for trim in 13 13.5 14 14.5 15; do for a in 50 100; do c="$c $b/15/$t/$trim/$a/50"
 //   done; done; done; done
-//   build/tools/zephyr_settings_search build/data/Terrain.raw 6 $c 5.3/16/10.56/4.1/100/60 \
-//       5.375/15/10.5/13.5/50/50
+//   build/tools/zephyr_settings_search build/data/Terrain.raw 6 $c
+//       5.3/16/10.56/4.1/100/60 5.375/15/10.5/13.5/50/50   (on the same line)
 //
 // Each candidate is flown at 60 frames a second:
 //   a) hands off from the launch point at full throttle for 20 s;
@@ -33,8 +33,9 @@
 // to 100 by 10 percent for the landing from the launch; the three best for
 // each thrust fly the circuits with aileron rates 50, 75 and 100 percent.
 // The five best and the reference values are flown again at 30 and 144
-// frames a second and from the race launch state; the best twenty are listed. Processes share nothing: the
-// program's state is global, so each worker is a forked copy with its own.
+// frames a second and from the race launch state; the best twenty are
+// listed. Processes share nothing: the program's state is global, so each
+// worker is a forked copy with its own.
 #include <sys/wait.h>
 #include <unistd.h>
 
