@@ -10,11 +10,11 @@
 // "balance/weight/thrust/trim/aileron/elevator". The grid's circuits are
 // flown only by the best from the launch; the delivered values came from a
 // second run round what the grid found best (about 2 minutes):
-//   c=; for b in 5.3 5.325 5.35 5.375 5.4; do for t in 9 10 11; do
+//   c="5.3/16/10.56/4.1/100/60 5.375/15/10.5/13.5/50/50"
+//   for b in 5.3 5.325 5.35 5.375 5.4; do for t in 9 10 11; do
 //   for trim in 13 13.5 14 14.5 15; do for a in 50 100; do c="$c $b/15/$t/$trim/$a/50"
 //   done; done; done; done
 //   build/tools/zephyr_settings_search build/data/Terrain.raw 6 $c
-//       5.3/16/10.56/4.1/100/60 5.375/15/10.5/13.5/50/50   (on the same line)
 //
 // Each candidate is flown at 60 frames a second:
 //   a) hands off from the launch point at full throttle for 20 s;
