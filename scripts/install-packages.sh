@@ -3,7 +3,8 @@
 # renders the window icon with rsvg-convert and pngtopam; the X core fonts are
 # what its message boxes are drawn with), and with --tests also
 # what the tests, the fuzzers and the benchmarks run on (the Xorg dummy driver
-# and a window manager for full screen on a display that switches modes).
+# and a window manager for full screen on a display that switches modes; the
+# package's checkers), and with --package what making the package needs.
 set -euo pipefail
 
 packages=(
@@ -18,15 +19,13 @@ if [ "${1:-}" = "--tests" ]; then
     xvfb xdotool x11-utils imagemagick time
     xserver-xorg-video-dummy openbox
     clang libclang-rt-14-dev
+    lintian appstream desktop-file-utils man-db
   )
 fi
 # Making the Debian package: dpkg-shlibdeps computes its dependencies (CPack
 # finds the programs for it with file); the tests also check the package.
 if [ "${1:-}" = "--package" ] || [ "${1:-}" = "--tests" ]; then
   packages+=(dpkg-dev file)
-fi
-if [ "${1:-}" = "--tests" ]; then
-  packages+=(lintian appstream desktop-file-utils man-db)
 fi
 
 as_root=()
