@@ -18,7 +18,7 @@ RELAUNCH_AREA=190x19+315+73  # "Press R to re-launch" at (320, 70)
 SCENE_AREA=800x360+0+120     # between the upper texts and the readouts
 SKY_AREA=800x80+0+0
 GROUND_AREA=800x180+0+420
-PICTURE_AFTER=1.25           # s from launch to the README picture: gliding down the field
+PICTURE_AFTER=2.6            # s from launch to the README picture: low over the field, landing
 
 # Keys are polled once a frame, so each is held until its effect shows.
 shots=$E2E_WORK_DIR
