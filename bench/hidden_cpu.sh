@@ -12,15 +12,8 @@
 # Exit status: 0 measured, 2 the measurement failed.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-$here/../build-bench}" 2>/dev/null && pwd) || { echo "no build folder ${1:-}" >&2; exit 2; }
-binaries=("$build/zephyr")
-[ -n "${2:-}" ] && binaries+=("$(realpath "$2")")
-data=$build/data
-for binary in "${binaries[@]}"; do
-    [ -x "$binary" ] || { echo "no program $binary" >&2; exit 2; }
-done
-[ -d "$data" ] || { echo "$build lacks data/" >&2; exit 2; }
 source "$here/xvfb_session.sh"
+bench_choose_binaries "${1:-$here/../build-bench}" "${2:-}"
 
 MEASURE_SECONDS=5 # each of shown and hidden
 SETTLE_SECONDS=2  # after each change, before measuring: the title counts whole seconds

@@ -13,15 +13,8 @@
 # Exit status: 0 measured, 2 the measurement failed.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-$here/../build-bench}" 2>/dev/null && pwd) || { echo "no build folder ${1:-}" >&2; exit 2; }
-binaries=("$build/zephyr")
-[ -n "${2:-}" ] && binaries+=("$(realpath "$2")")
-data=$build/data
-for binary in "${binaries[@]}"; do
-    [ -x "$binary" ] || { echo "no program $binary" >&2; exit 2; }
-done
-[ -d "$data" ] || { echo "$build lacks data/" >&2; exit 2; }
 source "$here/xvfb_session.sh"
+bench_choose_binaries "${1:-$here/../build-bench}" "${2:-}"
 
 PADDING_MB=1000 # of zeros after the picture
 QUESTION_DELAY=1.3

@@ -22,6 +22,21 @@ BENCH_PROGRAM_STDERR=$BENCH_WORK/program-stderr.txt
 BENCH_WINDOW=       # X id of the program's window
 BENCH_TITLE=        # the title bench_wait_title saw
 
+# For the scripts that measure a build next to another binary: sets `build`
+# (the folder BUILD, which holds the zephyr binary and its data folder),
+# `data` and `binaries` (BUILD's zephyr, then OTHER when given), or exits 2.
+bench_choose_binaries() {
+    local binary
+    build=$(cd "$1" 2>/dev/null && pwd) || { echo "no build folder $1" >&2; exit 2; }
+    binaries=("$build/zephyr")
+    [ -n "$2" ] && binaries+=("$(realpath "$2")")
+    data=$build/data
+    for binary in "${binaries[@]}"; do
+        [ -x "$binary" ] || { echo "no program $binary" >&2; exit 2; }
+    done
+    [ -d "$data" ] || { echo "$build lacks data/" >&2; exit 2; }
+}
+
 # Ends process PID and the children it has (the program under /usr/bin/time):
 # SIGTERM first, SIGKILL for whatever is left a second later.
 bench_end_process() {
