@@ -53,7 +53,7 @@ enum : int {
 
 // ---- Message boxes --------------------------------------------------------
 enum MessageBoxKind { BOX_YES_NO_QUESTION, BOX_OK_ERROR };
-enum MessageBoxAnswer { ANSWER_FAILED = 0, ANSWER_OK = 1, ANSWER_YES = 6, ANSWER_NO = 7 };
+enum MessageBoxAnswer { ANSWER_OK = 1, ANSWER_YES = 6, ANSWER_NO = 7 };
 
 // ---- Services -------------------------------------------------------------
 
