@@ -113,20 +113,25 @@ static bool StartVideo()
     return false;
 }
 
+// A function of libX11, the library SDL's X11 driver loads; null where
+// there is none. The library stays loaded for the life of the process, as
+// the error handler below lives inside it.
+static void* FindX11Function(const char* name)
+{
+    static void* library = SDL_LoadObject(X11_LIBRARY);
+    return library ? SDL_LoadFunction(library, name) : nullptr;
+}
+
 // Xlib's own handler ends the process on any protocol error, such as the
 // BadValue a GLX context creation gets on a screen without OpenGL; ours keeps
 // the error so that the call that met it fails with a reason instead.
 static int KeepXError(Display* display, XErrorEvent* event)
 {
     typedef int (*GetErrorTextFunction)(Display*, int, char*, int);
-    void* library = SDL_LoadObject(X11_LIBRARY);
-    GetErrorTextFunction getErrorText =
-        library ? (GetErrorTextFunction)SDL_LoadFunction(library, "XGetErrorText") : nullptr;
+    GetErrorTextFunction getErrorText = (GetErrorTextFunction)FindX11Function("XGetErrorText");
     char text[160] = "";
     if (getErrorText)
         getErrorText(display, event->error_code, text, sizeof text);
-    if (library)
-        SDL_UnloadObject(library);
     snprintf(s_xError, sizeof s_xError, "X error %d (%s), request %d", event->error_code, text,
              event->request_code);
     return 0;
@@ -137,12 +142,9 @@ static int KeepXError(Display* display, XErrorEvent* event)
 static void InstallXErrorHandler()
 {
     typedef XErrorHandler (*SetErrorHandlerFunction)(XErrorHandler);
-    void* library = SDL_LoadObject(X11_LIBRARY);
-    SetErrorHandlerFunction setErrorHandler =
-        library ? (SetErrorHandlerFunction)SDL_LoadFunction(library, "XSetErrorHandler") : nullptr;
+    SetErrorHandlerFunction setErrorHandler = (SetErrorHandlerFunction)FindX11Function("XSetErrorHandler");
     if (setErrorHandler)
         setErrorHandler(KeepXError);
-    // The library stays loaded: the handler lives inside it.
 }
 
 bool OpenPlatform()
@@ -324,7 +326,7 @@ void UnregisterWindowClass(const char* className, InstanceHandle)
 // SDL takes its X11 class from the environment once, when its video starts,
 // and restarting video to change it means a new X connection, which a busy
 // server can refuse for a moment. So the class goes straight onto the X window,
-// before it is mapped. libX11 is already loaded by SDL's X11 driver.
+// before it is mapped.
 static void SetX11WindowClass(SDL_Window* window, const std::string& className)
 {
     typedef int (*SetClassHintFunction)(Display*, Window, XClassHint*);
@@ -332,15 +334,11 @@ static void SetX11WindowClass(SDL_Window* window, const std::string& className)
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
         return;
-    void* library = SDL_LoadObject("libX11.so.6");
-    SetClassHintFunction setClassHint =
-        library ? (SetClassHintFunction)SDL_LoadFunction(library, "XSetClassHint") : nullptr;
+    SetClassHintFunction setClassHint = (SetClassHintFunction)FindX11Function("XSetClassHint");
     if (setClassHint) {
         XClassHint hint = {const_cast<char*>(className.c_str()), const_cast<char*>(className.c_str())};
         setClassHint(info.info.x11.display, info.info.x11.window, &hint);
     }
-    if (library)
-        SDL_UnloadObject(library);
 }
 
 // A window nothing can be drawn in is of no use: the context is made with
