@@ -235,24 +235,18 @@ int RunCalibration(int inputFd, FILE* out, const std::string& path)
     fflush(out);
     bool answered = ReadLine(input, widen);
     fprintf(out, "\n");
-    if (answered) {
-        fprintf(out, "2. Let go of both sticks (leave the throttle as it is), then press Enter.\n");
+    // Each later step holds the sticks still: the axes are read once Enter comes.
+    auto readAtEnter = [&](const char* step, std::vector<int>* axes) {
+        if (!answered)
+            return;
+        fprintf(out, "%s\n", step);
         fflush(out);
         answered = ReadLine(input, nothing);
-        rest = ReadAxes(joystick);
-    }
-    if (answered) {
-        fprintf(out, "3. Hold the aileron stick fully right, then press Enter.\n");
-        fflush(out);
-        answered = ReadLine(input, nothing);
-        aileronHeld = ReadAxes(joystick);
-    }
-    if (answered) {
-        fprintf(out, "4. Hold the elevator stick fully back (towards you), then press Enter.\n");
-        fflush(out);
-        answered = ReadLine(input, nothing);
-        elevatorHeld = ReadAxes(joystick);
-    }
+        *axes = ReadAxes(joystick);
+    };
+    readAtEnter("2. Let go of both sticks (leave the throttle as it is), then press Enter.", &rest);
+    readAtEnter("3. Hold the aileron stick fully right, then press Enter.", &aileronHeld);
+    readAtEnter("4. Hold the elevator stick fully back (towards you), then press Enter.", &elevatorHeld);
     SDL_JoystickClose(joystick);
     if (!answered) {
         fprintf(out, "Stopped; nothing saved.\n");
