@@ -24,8 +24,9 @@ list(TRANSFORM ZEPHYR_DATA_FILES PREPEND ${ZEPHYR_DATA_DIR}/ OUTPUT_VARIABLE zep
 install(FILES ${zephyr_data_paths} DESTINATION ${ZEPHYR_SHARE_DIR})
 
 # The race folder holds only relative links, so it stays right wherever the
-# prefix is and costs no space.
-set(zephyr_race_links ${CMAKE_BINARY_DIR}/race-links)
+# prefix is and costs no space. It is made inside the build's data folder,
+# so the race can be flown from the build tree the same way before installing.
+set(zephyr_race_links ${ZEPHYR_DATA_DIR}/race)
 file(REMOVE_RECURSE ${zephyr_race_links})
 file(MAKE_DIRECTORY ${zephyr_race_links})
 foreach(file IN LISTS ZEPHYR_DATA_FILES)

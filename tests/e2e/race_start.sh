@@ -2,8 +2,8 @@
 # The pylon race as a pilot starts it: with the race settings the program
 # opens in view 2 on the start line with the race texts and a clock standing
 # at 0; L starts the clock, the view turns towards a pylon, and the clock
-# stops when the model is dived into the ground (engine off, Up held). With ZEPHYR_SCREENSHOT_DIR set it
-# saves a moment of the race there as race.png.
+# stops when the model is dived into the ground (engine off, Up held). With
+# ZEPHYR_SCREENSHOT_DIR set it saves a moment of the race there as race.png.
 # Usage: race_start.sh BINARY DATA_DIR
 source "$(dirname "$0")/harness.sh"
 binary=$(realpath "$1") data=$2
@@ -34,12 +34,10 @@ pylon_pixels() {
     echo "$total"
 }
 
-# The race settings as Zephyr.ini, beside the other files of the data folder.
-race=$E2E_WORK_DIR/race-data
-mkdir "$race"
-for file in "$data"/*; do ln -s "$(realpath "$file")" "$race/"; done
-rm "$race/Zephyr.ini"
-cp "$data/Zephyr-race.ini" "$race/Zephyr.ini"
+# The build's race folder, where the README starts the race before
+# installing: the data folder's files with the race settings as Zephyr.ini.
+race=$data/race
+[ -d "$race" ] || e2e_fail "no race folder in $data"
 
 shots=$E2E_WORK_DIR
 e2e_start_display
