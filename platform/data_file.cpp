@@ -1,8 +1,10 @@
 // Opening the program's data files from the working directory: only regular
 // files count, opening never waits, and a name that differs only in letter
-// case is found when the exact one is missing. Shared by both backends.
+// case is found when the exact one is missing: the first regular file in byte
+// order of the names. Shared by both backends.
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -11,6 +13,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 // O_NONBLOCK keeps open() from waiting for a writer on a FIFO or for a device;
 // it is taken off again once the file is known to be a regular one.
@@ -32,22 +35,21 @@ static FILE* OpenRegularFile(const char* fileName, const char* mode)
     return file;
 }
 
-// The first entry of the working directory whose name matches in any letter
-// case; empty when there is none. Pictures made on other systems often come
-// as "ACFRONT.BMP".
-static std::string FindNameIgnoringCase(const char* fileName)
+// Every entry of the working directory whose name matches in any letter
+// case, in byte order of the names, so that the choice among several does not
+// depend on the order the file system lists them in. Pictures made on other
+// systems often come as "ACFRONT.BMP".
+static std::vector<std::string> FindNamesIgnoringCase(const char* fileName)
 {
-    std::string found;
+    std::vector<std::string> found;
     DIR* directory = opendir(".");
     if (!directory)
         return found;
-    while (struct dirent* entry = readdir(directory)) {
-        if (strcasecmp(entry->d_name, fileName) == 0) {
-            found = entry->d_name;
-            break;
-        }
-    }
+    while (struct dirent* entry = readdir(directory))
+        if (strcasecmp(entry->d_name, fileName) == 0)
+            found.push_back(entry->d_name);
     closedir(directory);
+    std::sort(found.begin(), found.end());
     return found;
 }
 
@@ -63,6 +65,8 @@ FILE* OpenDataFile(const char* fileName, const char* mode)
     struct stat status;
     if (lstat(fileName, &status) == 0 || errno != ENOENT)
         return nullptr;
-    std::string other = FindNameIgnoringCase(fileName);
-    return other.empty() ? nullptr : OpenRegularFile(other.c_str(), mode);
+    for (const std::string& other : FindNamesIgnoringCase(fileName))
+        if ((file = OpenRegularFile(other.c_str(), mode)))
+            return file;
+    return nullptr;
 }

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <future>
 #include <string>
+#include <vector>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -38,6 +41,49 @@ void MakeSocket(const std::string& path)
     path.copy(address.sun_path, sizeof address.sun_path - 1);
     ASSERT_EQ(0, bind(listener, (sockaddr*)&address, sizeof address));
     close(listener);
+}
+
+// The names of the working directory in the order readdir gives them.
+std::vector<std::string> DirectoryOrder()
+{
+    std::vector<std::string> names;
+    DIR* directory = opendir(".");
+    while (struct dirent* entry = readdir(directory))
+        if (entry->d_name[0] != '.')
+            names.push_back(entry->d_name);
+    closedir(directory);
+    return names;
+}
+
+// Names that differ from "top.bmp" only in letter case; none is exact.
+const char* const OTHER_CASES[] = {"TOP.BMP", "Top.Bmp", "tOP.bMP", "top.BMP", "ToP.bmP"};
+
+// FIFOs of every other case, then the one that comes last in directory order
+// made a regular file: the first entry found is never it.
+void MakeRegularFileLastAmongFifos(const TemporaryWorkingFolder& folder)
+{
+    for (const char* name : OTHER_CASES)
+        ASSERT_EQ(0, mkfifo(name, 0644));
+    std::string last = DirectoryOrder().back();
+    ASSERT_EQ(0, unlink(last.c_str()));
+    folder.Write(last, "regular");
+}
+
+// Regular files of every other case, the first in byte order of the names
+// holding "first"; files are taken away until the first entry of the
+// directory is another, so that directory order alone would choose wrongly.
+void MakeFirstInByteOrderNotFirstFound(const TemporaryWorkingFolder& folder)
+{
+    std::vector<std::string> names(std::begin(OTHER_CASES), std::end(OTHER_CASES));
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+        folder.Write(name, name == names.front() ? "first" : "later");
+    while (DirectoryOrder().front() == names.front()) {
+        ASSERT_GT(names.size(), 2u);
+        ASSERT_EQ(0, unlink(names.front().c_str()));
+        names.erase(names.begin());
+        folder.Write(names.front(), "first");
+    }
 }
 
 struct DataFileCase {
@@ -75,6 +121,8 @@ const DataFileCase DATA_FILE_CASES[] = {
          f.Write("Top.bmp", "exact");
      },
      "Top.bmp", "exact"},
+    {"OtherCaseRegularFileAmongFifos", MakeRegularFileLastAmongFifos, "top.bmp", "regular"},
+    {"SeveralOtherCasesInByteOrder", MakeFirstInByteOrderNotFirstFound, "top.bmp", "first"},
     {"OtherCaseDirectory", [](const TemporaryWorkingFolder&) { ASSERT_EQ(0, mkdir("TERRAIN.RAW", 0755)); },
      "Terrain.raw", "(none)"},
     {"NoCaseFallbackOutsideTheFolder", [](const TemporaryWorkingFolder& f) { f.Write("DATA", "x"); }, "./data",
