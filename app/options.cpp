@@ -1,5 +1,6 @@
 // The command-line options: help, version and the joystick tools. None of
 // them opens a window; with no option the program flies as always.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -32,6 +33,20 @@ static const char* const HELP =
     "  Escape               quit\n"
     "  left mouse button    wireframe on / off\n";
 
+// Output that never reached the user (a full disk, a closed pipe) is a
+// failure, not a success: the exit code says so, standard error why.
+static int CheckOutput(int exitCode)
+{
+    bool flushed = fflush(stdout) == 0;
+    if (flushed && !ferror(stdout))
+        return exitCode;
+    if (flushed)
+        fprintf(stderr, "zephyr: cannot write to standard output\n");
+    else
+        fprintf(stderr, "zephyr: cannot write to standard output: %s\n", strerror(errno));
+    return 1;
+}
+
 bool HandleCommandLine(int argc, char** argv, int* exitCode)
 {
     if (argc < 2)
@@ -50,5 +65,6 @@ bool HandleCommandLine(int argc, char** argv, int* exitCode)
         *exitCode = CalibrateJoystick();
     else
         fprintf(stderr, "zephyr: unknown option \"%s\" (zephyr --help lists the options)\n", option);
+    *exitCode = CheckOutput(*exitCode);
     return true;
 }

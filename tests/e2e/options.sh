@@ -1,8 +1,9 @@
 #!/bin/bash
 # The command-line options, without a display: --help names every option and
 # every flying key of the README's table, --version the project's version, an
-# unknown option is one line on standard error and exit code 2, and the
-# joystick tools end well with no joystick attached.
+# unknown option is one line on standard error and exit code 2, output that
+# cannot be written is exit code 1, and the joystick tools end well with no
+# joystick attached.
 # Usage: options.sh BINARY VERSION README
 set -u
 binary=$1
@@ -48,6 +49,15 @@ for wrong in --fly -x race "--help --version"; do
     [ "$(wc -l <"$work/err")" -eq 1 ] || fail "\"$wrong\": not one line on standard error: $(cat "$work/err")"
     last=${wrong##* }
     grep -qF -- "\"$last\"" "$work/err" || fail "\"$wrong\": the error does not name $last: $(cat "$work/err")"
+done
+
+# Output that cannot be written is a failure, said on standard error.
+for option in --help --version --joysticks; do
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$work/config" \
+        timeout 20 "$binary" "$option" </dev/null >/dev/full 2>"$work/err"
+    status=$?
+    [ "$status" -eq 1 ] || fail "$option into a full device: exit status $status, not 1"
+    grep -q "cannot write" "$work/err" || fail "$option into a full device: standard error says \"$(cat "$work/err")\""
 done
 
 if ls /dev/input/js* >/dev/null 2>&1; then
