@@ -2,7 +2,7 @@
 # Installs what the tests need, builds Zephyr twice (plain, and with
 # AddressSanitizer + UndefinedBehaviorSanitizer), runs every test in both,
 # the whole-program tests under Xvfb included, and fuzzes the BMP decoder
-# for 60 s and the settings reader for 30 s.
+# for 60 s, the settings reader for 30 s and the flight recording reader for 20 s.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -19,7 +19,7 @@ echo "== Debian package, built, checked, unpacked and flown"
 tests/package/installed_package_test.sh
 
 echo "== fuzzing"
-tests/fuzz/run_fuzzers.sh 60 30
+tests/fuzz/run_fuzzers.sh 60 30 20
 
 echo "== sanitizer build"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEPHYR_SANITIZE=ON -DZEPHYR_BENCH=OFF >/dev/null

@@ -1,0 +1,306 @@
+// The flight recording's bytes: written whole at the flight's end, read back
+// with every count checked against what is left before anything is taken.
+#include <cstring>
+
+#include "replay/replay.h"
+
+const char* const FLIGHT_RELAUNCHED = "Re-launched";
+const char* const FLIGHT_QUIT = "Quit";
+
+static const char MAGIC[8] = {'Z', 'E', 'P', 'H', 'Y', 'R', 'F', 'L'};
+static const char END_MARK[4] = {'E', 'N', 'D', '.'};
+static const uint16_t FORMAT_VERSION = 1;
+
+static const int CLOCK_COUNT_SHIFT = 0;    // flags bits 0-2
+static const int JOYSTICK_COUNT_SHIFT = 3; // flags bits 3-6
+static const uint8_t KEYS_CHANGED = 0x80;  // flags bit 7: the key set follows
+static const size_t KEY_SET_BYTES = 16;
+static const size_t SMALLEST_FRAME = 1 + 4; // flags and the state check
+static const size_t TRAILER_BYTES = sizeof END_MARK + 4;
+
+uint32_t Fnv1a(const void* data, size_t size)
+{
+    const uint8_t* bytes = (const uint8_t*)data;
+    uint32_t hash = 2166136261u;
+    for (size_t i = 0; i < size; ++i) {
+        hash ^= bytes[i];
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+uint32_t Crc32(const uint8_t* data, size_t size)
+{
+    static uint32_t table[256];
+    if (!table[1]) {
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int bit = 0; bit < 8; ++bit)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[n] = c;
+        }
+    }
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i)
+        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+// ---- Writing: little-endian throughout.
+
+static void PutBytes(std::vector<uint8_t>& out, const void* data, size_t size)
+{
+    const uint8_t* bytes = (const uint8_t*)data;
+    out.insert(out.end(), bytes, bytes + size);
+}
+
+static void PutU8(std::vector<uint8_t>& out, uint8_t value) { out.push_back(value); }
+
+static void PutU16(std::vector<uint8_t>& out, uint16_t value)
+{
+    out.push_back((uint8_t)value);
+    out.push_back((uint8_t)(value >> 8));
+}
+
+static void PutU32(std::vector<uint8_t>& out, uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back((uint8_t)(value >> shift));
+}
+
+static void PutFloat(std::vector<uint8_t>& out, float value)
+{
+    uint32_t bits;
+    memcpy(&bits, &value, sizeof bits);
+    PutU32(out, bits);
+}
+
+static void PutText(std::vector<uint8_t>& out, const std::string& text, size_t limit)
+{
+    size_t length = text.size() < limit ? text.size() : limit;
+    PutU8(out, (uint8_t)length);
+    PutBytes(out, text.data(), length);
+}
+
+static bool SameKeys(const uint64_t (&a)[KEY_WORDS], const uint64_t (&b)[KEY_WORDS])
+{
+    return a[0] == b[0] && a[1] == b[1];
+}
+
+static void PutFrame(std::vector<uint8_t>& out, const RecordedFrame& frame, bool keysChanged)
+{
+    const FrameInput& input = frame.input;
+    int clocks = input.clockCount < MAX_CLOCK_READINGS ? input.clockCount : MAX_CLOCK_READINGS;
+    int moves = input.joystickCount < MAX_JOYSTICK_MOVES ? input.joystickCount : MAX_JOYSTICK_MOVES;
+    PutU8(out, (uint8_t)(clocks << CLOCK_COUNT_SHIFT | moves << JOYSTICK_COUNT_SHIFT | (keysChanged ? KEYS_CHANGED : 0)));
+    if (keysChanged) {
+        for (uint64_t word : input.keysDown)
+            for (int shift = 0; shift < 64; shift += 8)
+                PutU8(out, (uint8_t)(word >> shift));
+    }
+    for (int i = 0; i < clocks; ++i)
+        PutU32(out, input.clock[i]);
+    for (int i = 0; i < moves; ++i)
+        PutU32(out, input.joystick[i]);
+    PutU32(out, frame.stateCheck);
+}
+
+std::vector<uint8_t> EncodeFlightRecording(const FlightRecording& recording)
+{
+    std::vector<uint8_t> out;
+    out.reserve(64 + recording.startState.size() * 4 + recording.frames.size() * 12);
+    PutBytes(out, MAGIC, sizeof MAGIC);
+    PutU16(out, FORMAT_VERSION);
+    PutText(out, recording.programVersion, MAX_VERSION_LENGTH);
+    PutU8(out, (uint8_t)recording.raceMode);
+    PutFloat(out, recording.fullThrust);
+    PutU32(out, recording.terrainCheck);
+    PutU32(out, (uint32_t)recording.startState.size());
+    for (uint32_t word : recording.startState)
+        PutU32(out, word);
+    PutU32(out, (uint32_t)recording.frames.size());
+    PutText(out, recording.verdict, MAX_VERDICT_LENGTH);
+    for (float coordinate : recording.finalPosition)
+        PutFloat(out, coordinate);
+
+    uint64_t keys[KEY_WORDS] = {0, 0};
+    for (const RecordedFrame& frame : recording.frames) {
+        bool changed = !SameKeys(frame.input.keysDown, keys);
+        PutFrame(out, frame, changed);
+        keys[0] = frame.input.keysDown[0];
+        keys[1] = frame.input.keysDown[1];
+    }
+    PutBytes(out, END_MARK, sizeof END_MARK);
+    PutU32(out, Crc32(out.data(), out.size()));
+    return out;
+}
+
+// ---- Reading: a cursor that refuses to step past the end.
+
+struct Reader {
+    const uint8_t* data;
+    size_t size;
+    size_t at;
+    bool Has(size_t count) const { return count <= size - at; }
+    size_t Left() const { return size - at; }
+};
+
+static bool TakeBytes(Reader& reader, void* out, size_t count)
+{
+    if (!reader.Has(count))
+        return false;
+    memcpy(out, reader.data + reader.at, count);
+    reader.at += count;
+    return true;
+}
+
+static bool TakeU8(Reader& reader, uint8_t* value) { return TakeBytes(reader, value, 1); }
+
+static bool TakeU16(Reader& reader, uint16_t* value)
+{
+    uint8_t b[2];
+    if (!TakeBytes(reader, b, sizeof b))
+        return false;
+    *value = (uint16_t)(b[0] | b[1] << 8);
+    return true;
+}
+
+static bool TakeU32(Reader& reader, uint32_t* value)
+{
+    uint8_t b[4];
+    if (!TakeBytes(reader, b, sizeof b))
+        return false;
+    *value = (uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24;
+    return true;
+}
+
+static bool TakeFloat(Reader& reader, float* value)
+{
+    uint32_t bits;
+    if (!TakeU32(reader, &bits))
+        return false;
+    memcpy(value, &bits, sizeof bits);
+    return true;
+}
+
+// Printable ASCII only: both texts end up on screens and terminals.
+static bool TakeText(Reader& reader, std::string* text, size_t limit, bool* malformed)
+{
+    uint8_t length;
+    *malformed = false;
+    if (!TakeU8(reader, &length))
+        return false;
+    if (length > limit) {
+        *malformed = true;
+        return false;
+    }
+    if (!reader.Has(length))
+        return false;
+    text->assign((const char*)reader.data + reader.at, length);
+    reader.at += length;
+    for (char c : *text)
+        if (c < 0x20 || c > 0x7E) {
+            *malformed = true;
+            return false;
+        }
+    return true;
+}
+
+static bool Fail(std::string* problem, const std::string& reason)
+{
+    *problem = reason;
+    return false;
+}
+
+static bool TakeFrame(Reader& reader, RecordedFrame* frame, uint64_t (&keys)[KEY_WORDS])
+{
+    uint8_t flags;
+    if (!TakeU8(reader, &flags))
+        return false;
+    FrameInput& input = frame->input;
+    input.clockCount = flags >> CLOCK_COUNT_SHIFT & 0x7;
+    input.joystickCount = flags >> JOYSTICK_COUNT_SHIFT & 0xF;
+    if (flags & KEYS_CHANGED) {
+        uint8_t set[KEY_SET_BYTES];
+        if (!TakeBytes(reader, set, sizeof set))
+            return false;
+        for (int word = 0; word < KEY_WORDS; ++word) {
+            keys[word] = 0;
+            for (int byte = 0; byte < 8; ++byte)
+                keys[word] |= (uint64_t)set[word * 8 + byte] << (8 * byte);
+        }
+    }
+    input.keysDown[0] = keys[0];
+    input.keysDown[1] = keys[1];
+    for (int i = 0; i < input.clockCount; ++i)
+        if (!TakeU32(reader, &input.clock[i]))
+            return false;
+    for (int i = 0; i < input.joystickCount; ++i)
+        if (!TakeU32(reader, &input.joystick[i]))
+            return false;
+    return TakeU32(reader, &frame->stateCheck);
+}
+
+bool DecodeFlightRecording(const uint8_t* data, size_t size, FlightRecording* recording, std::string* problem)
+{
+    Reader reader = {data, size, 0};
+    char magic[sizeof MAGIC];
+    if (!TakeBytes(reader, magic, sizeof magic) || memcmp(magic, MAGIC, sizeof MAGIC) != 0)
+        return Fail(problem, "not a Zephyr flight recording (no ZEPHYRFL at its start)");
+    uint16_t version;
+    if (!TakeU16(reader, &version))
+        return Fail(problem, "ends inside its header");
+    if (version != FORMAT_VERSION)
+        return Fail(problem, "recording format " + std::to_string(version) + ", this Zephyr reads format " +
+                                 std::to_string(FORMAT_VERSION));
+    bool badText;
+    if (!TakeText(reader, &recording->programVersion, MAX_VERSION_LENGTH, &badText))
+        return Fail(problem, badText ? "its program version is not a short line of text" : "ends inside its header");
+    uint8_t raceMode;
+    uint32_t stateWords;
+    if (!TakeU8(reader, &raceMode) || !TakeFloat(reader, &recording->fullThrust) ||
+        !TakeU32(reader, &recording->terrainCheck) || !TakeU32(reader, &stateWords))
+        return Fail(problem, "ends inside its header");
+    if (raceMode > 1)
+        return Fail(problem, "game mode " + std::to_string(raceMode) + " is neither free flight (0) nor race (1)");
+    recording->raceMode = raceMode;
+    if (stateWords > (uint32_t)MAX_STATE_WORDS)
+        return Fail(problem, "start state of " + std::to_string(stateWords) + " words is beyond the limit of " +
+                                 std::to_string(MAX_STATE_WORDS));
+    if (!reader.Has((size_t)stateWords * 4))
+        return Fail(problem, "ends inside its start state");
+    recording->startState.resize(stateWords);
+    for (uint32_t& word : recording->startState)
+        TakeU32(reader, &word);
+    uint32_t frameCount;
+    if (!TakeU32(reader, &frameCount))
+        return Fail(problem, "ends inside its header");
+    if (!TakeText(reader, &recording->verdict, MAX_VERDICT_LENGTH, &badText))
+        return Fail(problem, badText ? "its verdict is not a short line of text" : "ends inside its header");
+    for (float& coordinate : recording->finalPosition)
+        if (!TakeFloat(reader, &coordinate))
+            return Fail(problem, "ends inside its header");
+    // Checked before anything is reserved, so a huge count costs nothing.
+    if (reader.Left() < TRAILER_BYTES || frameCount > (reader.Left() - TRAILER_BYTES) / SMALLEST_FRAME)
+        return Fail(problem, "frame count " + std::to_string(frameCount) + " is more than its " +
+                                 std::to_string(reader.Left()) + " remaining bytes can hold");
+
+    recording->frames.resize(frameCount);
+    uint64_t keys[KEY_WORDS] = {0, 0};
+    for (uint32_t i = 0; i < frameCount; ++i)
+        if (!TakeFrame(reader, &recording->frames[i], keys))
+            return Fail(problem, "ends inside frame " + std::to_string(i + 1) + " of " + std::to_string(frameCount));
+
+    char endMark[sizeof END_MARK];
+    if (!TakeBytes(reader, endMark, sizeof endMark) || memcmp(endMark, END_MARK, sizeof END_MARK) != 0)
+        return Fail(problem, "no end mark after its " + std::to_string(frameCount) + " frames");
+    size_t checked = reader.at;
+    uint32_t crc;
+    if (!TakeU32(reader, &crc))
+        return Fail(problem, "ends inside its checksum");
+    if (reader.Left() != 0)
+        return Fail(problem, std::to_string(reader.Left()) + " stray bytes after its checksum");
+    if (crc != Crc32(data, checked))
+        return Fail(problem, "damaged: its checksum does not match its contents");
+    return true;
+}

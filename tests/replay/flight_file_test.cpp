@@ -1,0 +1,195 @@
+// The flight recording's file format: what is written reads back the same,
+// and damaged bytes are refused with their reason instead of read past.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "replay/replay.h"
+
+// A small flight that uses every part of the format: keys that change and
+// stay, several clock readings, joystick moves, the largest counts.
+static FlightRecording SampleRecording()
+{
+    FlightRecording recording;
+    recording.programVersion = "1.2.3";
+    recording.raceMode = 1;
+    recording.fullThrust = 0.625f;
+    recording.terrainCheck = 0xDEADBEEF;
+    recording.startState = {1, 0x3F800000, 0xFFFFFFFF, 0};
+    recording.verdict = "CRASH! -- Nose too low";
+    recording.finalPosition[0] = 301.25f;
+    recording.finalPosition[1] = -0.5f;
+    recording.finalPosition[2] = 240.0f;
+    for (int i = 0; i < 6; ++i) {
+        RecordedFrame frame = {};
+        frame.input.keysDown[0] = i < 3 ? 1ull << 'L' % 64 : 0;
+        frame.input.keysDown[1] = i == 4 ? 1ull << (0x72 - 64) : 0;
+        frame.input.clockCount = i == 5 ? MAX_CLOCK_READINGS : i % 3;
+        for (int c = 0; c < frame.input.clockCount; ++c)
+            frame.input.clock[c] = 1000u * i + c;
+        frame.input.joystickCount = i == 2 ? MAX_JOYSTICK_MOVES : 0;
+        for (int j = 0; j < frame.input.joystickCount; ++j)
+            frame.input.joystick[j] = 0x80007FFFu + j;
+        frame.stateCheck = 0x01020304u * (i + 1);
+        recording.frames.push_back(frame);
+    }
+    return recording;
+}
+
+static void ExpectSameInput(const FrameInput& a, const FrameInput& b)
+{
+    EXPECT_EQ(a.keysDown[0], b.keysDown[0]);
+    EXPECT_EQ(a.keysDown[1], b.keysDown[1]);
+    ASSERT_EQ(a.clockCount, b.clockCount);
+    for (int c = 0; c < a.clockCount; ++c)
+        EXPECT_EQ(a.clock[c], b.clock[c]);
+    ASSERT_EQ(a.joystickCount, b.joystickCount);
+    for (int j = 0; j < a.joystickCount; ++j)
+        EXPECT_EQ(a.joystick[j], b.joystick[j]);
+}
+
+TEST(FlightFile, ReadsBackWhatWasWritten)
+{
+    FlightRecording written = SampleRecording();
+    std::vector<uint8_t> bytes = EncodeFlightRecording(written);
+    FlightRecording read;
+    std::string problem;
+    ASSERT_TRUE(DecodeFlightRecording(bytes.data(), bytes.size(), &read, &problem)) << problem;
+    EXPECT_EQ(written.programVersion, read.programVersion);
+    EXPECT_EQ(written.raceMode, read.raceMode);
+    EXPECT_EQ(written.fullThrust, read.fullThrust);
+    EXPECT_EQ(written.terrainCheck, read.terrainCheck);
+    EXPECT_EQ(written.startState, read.startState);
+    EXPECT_EQ(written.verdict, read.verdict);
+    EXPECT_EQ(0, memcmp(written.finalPosition, read.finalPosition, sizeof read.finalPosition));
+    ASSERT_EQ(written.frames.size(), read.frames.size());
+    for (size_t i = 0; i < read.frames.size(); ++i) {
+        SCOPED_TRACE(i);
+        ExpectSameInput(written.frames[i].input, read.frames[i].input);
+        EXPECT_EQ(written.frames[i].stateCheck, read.frames[i].stateCheck);
+    }
+}
+
+// Bits, not values: a NaN position (a model that blew up) and -0 survive.
+TEST(FlightFile, KeepsEveryBitOfTheFloats)
+{
+    FlightRecording written = SampleRecording();
+    written.finalPosition[0] = std::nanf("");
+    written.finalPosition[1] = -0.0f;
+    written.fullThrust = 1e-45f;
+    std::vector<uint8_t> bytes = EncodeFlightRecording(written);
+    FlightRecording read;
+    std::string problem;
+    ASSERT_TRUE(DecodeFlightRecording(bytes.data(), bytes.size(), &read, &problem)) << problem;
+    EXPECT_EQ(0, memcmp(written.finalPosition, read.finalPosition, sizeof read.finalPosition));
+    EXPECT_EQ(0, memcmp(&written.fullThrust, &read.fullThrust, sizeof read.fullThrust));
+}
+
+// Unchanged keys cost one flag bit, so a frame is a few bytes.
+TEST(FlightFile, AFrameWithHeldKeysAndOneClockReadingTakesNineBytes)
+{
+    FlightRecording recording = SampleRecording();
+    recording.frames.clear();
+    RecordedFrame frame = {};
+    frame.input.keysDown[0] = 1ull << 'L' % 64;
+    frame.input.clockCount = 1;
+    recording.frames.assign(2, frame);
+    size_t two = EncodeFlightRecording(recording).size();
+    recording.frames.push_back(frame);
+    EXPECT_EQ(two + 9, EncodeFlightRecording(recording).size());
+}
+
+TEST(FlightFile, EmptyFlightReadsBack)
+{
+    FlightRecording written = SampleRecording();
+    written.frames.clear();
+    written.startState.clear();
+    written.verdict = "";
+    std::vector<uint8_t> bytes = EncodeFlightRecording(written);
+    FlightRecording read;
+    std::string problem;
+    ASSERT_TRUE(DecodeFlightRecording(bytes.data(), bytes.size(), &read, &problem)) << problem;
+    EXPECT_TRUE(read.frames.empty());
+}
+
+// Offsets in the sample's header.
+static const size_t VERSION_AT = 8;
+static const size_t RACE_MODE_AT = 8 + 2 + 1 + 5;
+static const size_t STATE_WORDS_AT = RACE_MODE_AT + 1 + 4 + 4;
+static const size_t FRAME_COUNT_AT = STATE_WORDS_AT + 4 + 4 * 4;
+
+static void PutU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = (uint8_t)(value >> (8 * i));
+}
+
+// The header's fields but not the checksum are damaged: each is refused for
+// its own reason before the checksum is even looked at.
+struct Damage {
+    const char* name;
+    void (*apply)(std::vector<uint8_t>& bytes);
+    const char* reason; // a part of the problem text
+};
+
+static const Damage DAMAGES[] = {
+    {"empty", [](std::vector<uint8_t>& b) { b.clear(); }, "not a Zephyr flight recording"},
+    {"wrong magic", [](std::vector<uint8_t>& b) { b[0] = 'X'; }, "not a Zephyr flight recording"},
+    {"a BMP file", [](std::vector<uint8_t>& b) { b.assign({'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0}); },
+     "not a Zephyr flight recording"},
+    {"wrong version", [](std::vector<uint8_t>& b) { b[VERSION_AT] = 2; }, "recording format 2, this Zephyr reads format 1"},
+    {"cut in the header", [](std::vector<uint8_t>& b) { b.resize(RACE_MODE_AT + 2); }, "ends inside its header"},
+    {"cut in the start state", [](std::vector<uint8_t>& b) { b.resize(STATE_WORDS_AT + 8); }, "ends inside its start state"},
+    {"no game mode", [](std::vector<uint8_t>& b) { b[RACE_MODE_AT] = 7; }, "game mode 7"},
+    {"huge start state", [](std::vector<uint8_t>& b) { PutU32(b, STATE_WORDS_AT, 0xFFFFFFF0u); }, "beyond the limit"},
+    {"frame count beyond the data", [](std::vector<uint8_t>& b) { PutU32(b, FRAME_COUNT_AT, 7); }, "ends inside frame"},
+    {"huge frame count", [](std::vector<uint8_t>& b) { PutU32(b, FRAME_COUNT_AT, 0xFFFFFFFFu); },
+     "frame count 4294967295 is more than"},
+    {"fewer frames than written", [](std::vector<uint8_t>& b) { PutU32(b, FRAME_COUNT_AT, 5); }, "no end mark"},
+    {"truncated in the frames", [](std::vector<uint8_t>& b) { b.resize(b.size() - 20); }, "ends inside frame"},
+    {"truncated in the checksum", [](std::vector<uint8_t>& b) { b.resize(b.size() - 2); }, "ends inside its checksum"},
+    {"bytes after the end", [](std::vector<uint8_t>& b) { b.push_back(0); }, "1 stray bytes"},
+    {"a flipped bit in a frame", [](std::vector<uint8_t>& b) { b[b.size() - 20] ^= 0x10; }, "checksum does not match"},
+    {"a flipped bit in the position", [](std::vector<uint8_t>& b) { b[FRAME_COUNT_AT + 4 + 1 + 22 + 3] ^= 1; },
+     "checksum does not match"},
+    {"verdict with a control character", [](std::vector<uint8_t>& b) { b[FRAME_COUNT_AT + 4 + 1 + 2] = '\n'; },
+     "verdict is not a short line"},
+    {"verdict too long", [](std::vector<uint8_t>& b) { b[FRAME_COUNT_AT + 4] = 200; }, "verdict is not a short line"},
+};
+
+TEST(FlightFile, RefusesDamagedFilesWithTheirReason)
+{
+    const std::vector<uint8_t> good = EncodeFlightRecording(SampleRecording());
+    for (const Damage& damage : DAMAGES) {
+        SCOPED_TRACE(damage.name);
+        std::vector<uint8_t> bytes = good;
+        damage.apply(bytes);
+        FlightRecording read;
+        std::string problem;
+        EXPECT_FALSE(DecodeFlightRecording(bytes.data(), bytes.size(), &read, &problem));
+        EXPECT_NE(std::string::npos, problem.find(damage.reason)) << problem;
+    }
+}
+
+// Every shorter prefix of a good file is refused, none read past its end.
+TEST(FlightFile, RefusesEveryTruncation)
+{
+    const std::vector<uint8_t> good = EncodeFlightRecording(SampleRecording());
+    for (size_t size = 0; size < good.size(); ++size) {
+        std::vector<uint8_t> cut(good.begin(), good.begin() + size); // exactly sized, for the sanitizers
+        FlightRecording read;
+        std::string problem;
+        EXPECT_FALSE(DecodeFlightRecording(cut.data(), cut.size(), &read, &problem)) << size;
+        EXPECT_FALSE(problem.empty()) << size;
+    }
+}
+
+// Known check values of the two hashes, so the files stay readable by others.
+TEST(FlightFile, ChecksumsAreTheStandardOnes)
+{
+    const char* text = "123456789";
+    EXPECT_EQ(0xCBF43926u, Crc32((const uint8_t*)text, 9));
+    EXPECT_EQ(0x811C9DC5u, Fnv1a("", 0));
+    EXPECT_EQ(0xE40C292Cu, Fnv1a("a", 1));
+}

@@ -1,0 +1,176 @@
+// The flights folder: where it is, the names, the keep-20 rotation, and that
+// a recording that cannot be written costs nothing but itself.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "replay/replay.h"
+#include "working_folder.h"
+
+// XDG_STATE_HOME and HOME as the test sets them, put back afterwards.
+class FlightFolderTest : public ::testing::Test {
+protected:
+    TemporaryWorkingFolder folder;
+    std::string savedState, savedHome;
+    bool hadState = false, hadHome = false;
+
+    void SetUp() override
+    {
+        if (const char* state = getenv("XDG_STATE_HOME")) {
+            hadState = true;
+            savedState = state;
+        }
+        if (const char* home = getenv("HOME")) {
+            hadHome = true;
+            savedHome = home;
+        }
+        setenv("XDG_STATE_HOME", (folder.path + "/state").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        hadState ? setenv("XDG_STATE_HOME", savedState.c_str(), 1) : unsetenv("XDG_STATE_HOME");
+        hadHome ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
+    }
+    std::string Flights() const { return folder.path + "/state/zephyr/flights"; }
+};
+
+static FlightRecording Landing()
+{
+    FlightRecording recording = {};
+    recording.programVersion = "1.0.0";
+    recording.verdict = "Nice landing!";
+    recording.frames.resize(3);
+    return recording;
+}
+
+TEST_F(FlightFolderTest, FolderFollowsXdgStateHomeThenHome)
+{
+    EXPECT_EQ(Flights(), FlightFolder());
+    setenv("HOME", "/home/pilot", 1);
+    setenv("XDG_STATE_HOME", "relative/state", 1); // not absolute: ignored, as XDG says
+    EXPECT_EQ("/home/pilot/.local/state/zephyr/flights", FlightFolder());
+    unsetenv("XDG_STATE_HOME");
+    EXPECT_EQ("/home/pilot/.local/state/zephyr/flights", FlightFolder());
+    unsetenv("HOME");
+    EXPECT_EQ("", FlightFolder());
+}
+
+TEST_F(FlightFolderTest, NamesCarryDateTimeAndVerdict)
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const time_t when = 1779026589; // 2026-05-17 14:03:09 UTC
+    const struct {
+        const char* verdict;
+        const char* name;
+    } cases[] = {
+        {"CRASH! -- Nose too low", "2026-05-17_14-03-09_crash-nose-too-low.zflight"},
+        {"Nice landing!", "2026-05-17_14-03-09_nice-landing.zflight"},
+        {"CRASH! -- Decent rate too great", "2026-05-17_14-03-09_crash-decent-rate-too-great.zflight"},
+        {"Re-launched", "2026-05-17_14-03-09_re-launched.zflight"},
+        {"", "2026-05-17_14-03-09_flight.zflight"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.name, FlightFileName(when, c.verdict));
+    unsetenv("TZ");
+    tzset();
+}
+
+TEST_F(FlightFolderTest, SavedRecordingReadsBackFromItsPath)
+{
+    std::string path;
+    ASSERT_TRUE(SaveFlightRecording(Landing(), 1779026589, &path));
+    EXPECT_EQ(0u, path.find(Flights() + "/"));
+    FlightRecording read;
+    std::string problem;
+    ASSERT_TRUE(LoadFlightRecording(path.c_str(), &read, &problem)) << problem;
+    EXPECT_EQ("Nice landing!", read.verdict);
+    EXPECT_EQ(3u, read.frames.size());
+    EXPECT_EQ(path, NewestFlightPath(Flights()));
+    struct stat status;
+    ASSERT_EQ(0, stat(Flights().c_str(), &status));
+    EXPECT_EQ(0700u, status.st_mode & 0777);
+}
+
+// Two flights in one second keep both; the newest name sorts last.
+TEST_F(FlightFolderTest, FlightsInTheSameSecondAreAllKept)
+{
+    std::string first, second;
+    ASSERT_TRUE(SaveFlightRecording(Landing(), 1779026589, &first));
+    ASSERT_TRUE(SaveFlightRecording(Landing(), 1779026589, &second));
+    EXPECT_NE(first, second);
+    EXPECT_NE(std::string::npos, second.find("nice-landing-2.zflight"));
+}
+
+static int CountFiles(const std::string& folder, const std::string& suffix)
+{
+    int count = 0;
+    DIR* directory = opendir(folder.c_str());
+    if (!directory)
+        return -1;
+    while (struct dirent* entry = readdir(directory)) {
+        std::string name = entry->d_name;
+        if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            ++count;
+    }
+    closedir(directory);
+    return count;
+}
+
+TEST_F(FlightFolderTest, KeepsTheNewestTwentyAndNothingElseIsTouched)
+{
+    std::string path;
+    ASSERT_TRUE(SaveFlightRecording(Landing(), 1779026589, &path));
+    std::ofstream(Flights() + "/notes.txt") << "mine";
+    std::ofstream(Flights() + "/old.zflight") << "not one of ours by name";
+    const time_t start = 1779026589;
+    for (int i = 1; i <= 25; ++i)
+        ASSERT_TRUE(SaveFlightRecording(Landing(), start + 60 * i, &path));
+    EXPECT_EQ(21, CountFiles(Flights(), ".zflight")); // twenty of ours and the stranger
+    EXPECT_EQ(0, access((Flights() + "/notes.txt").c_str(), F_OK));
+    EXPECT_EQ(0, access((Flights() + "/old.zflight").c_str(), F_OK));
+    // The survivors are the last twenty: flights 6 to 25.
+    EXPECT_NE(0, access((Flights() + "/" + FlightFileName(start + 60 * 5, "Nice landing!")).c_str(), F_OK));
+    EXPECT_EQ(0, access((Flights() + "/" + FlightFileName(start + 60 * 6, "Nice landing!")).c_str(), F_OK));
+    EXPECT_EQ(path, NewestFlightPath(Flights()));
+    EXPECT_EQ(0, CountFiles(Flights(), ".part"));
+}
+
+// A full disk: every write fails at the flush, and nothing half-written is left.
+TEST_F(FlightFolderTest, FullDiskIsAFailedWrite)
+{
+    FILE* full = fopen("/dev/full", "wb");
+    ASSERT_NE(nullptr, full);
+    EXPECT_FALSE(WriteWhole(full, EncodeFlightRecording(Landing())));
+    fclose(full);
+}
+
+// Where the folder cannot be made, one line on standard error and no crash.
+TEST_F(FlightFolderTest, UnwritableFolderCostsOnlyTheRecording)
+{
+    folder.Write("state", "a file where the folder should be");
+    std::string path;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(SaveFlightRecording(Landing(), 1779026589, &path));
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(0u, said.find("zephyr: flight not recorded: cannot make "));
+    EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n'));
+}
+
+TEST_F(FlightFolderTest, MissingOrStrangeFilesAreRefusedWhenLoaded)
+{
+    FlightRecording read;
+    std::string problem;
+    EXPECT_FALSE(LoadFlightRecording((folder.path + "/none.zflight").c_str(), &read, &problem));
+    EXPECT_EQ("No such file or directory", problem);
+    EXPECT_FALSE(LoadFlightRecording(folder.path.c_str(), &read, &problem));
+    EXPECT_EQ("cannot be read", problem);
+    folder.Write("text.zflight", "hello");
+    EXPECT_FALSE(LoadFlightRecording((folder.path + "/text.zflight").c_str(), &read, &problem));
+    EXPECT_NE(std::string::npos, problem.find("not a Zephyr flight recording"));
+}
