@@ -31,6 +31,14 @@ void DrawInstruments();
 // decimal point is kept after whole numbers and exponents have three digits.
 std::string FormatReading(double value, int digits);
 
+// The judge's limits at touchdown, shared by the verdict and its debrief.
+const float LANDING_FIELD_ALTITUDE = 12.0f; // ft; higher at contact is off the field
+const double LANDING_SPEED_LIMIT = 26.4;    // ft/s (18 mph)
+const double DESCENT_RATE_LIMIT = -8.3;     // ft/s (-498 ft/min)
+const double BANK_LIMIT = 15;               // degrees either way
+const float NOSE_HIGH_LIMIT = 20.0f;        // degrees of the pitch measure
+const float NOSE_LOW_LIMIT = -15.0f;
+
 // Ends the flight when the aircraft is below the ground (or, racing, in a pylon)
 // and draws the verdict.
 void JudgeGroundContact(Aircraft& aircraft);
@@ -38,6 +46,13 @@ void JudgeGroundContact(Aircraft& aircraft);
 // while it is not below the ground, else the message of the first row that
 // holds. Draws nothing, so flights can be judged without a screen.
 const char* GroundContactVerdict(const Aircraft& aircraft);
+
+// The line under a verdict: the figures the judge looked at, against their
+// limits, e.g. "18.9 mph (max 18), 352 ft/min (max 498), bank 3 deg, nose 5
+// deg up, engine off"; for a pylon hit, where and how fast. Drawn while the
+// flight is over and the readouts are shown.
+std::string DebriefLine(const Aircraft& aircraft);
+void DrawDebrief(const Aircraft& aircraft);
 
 void UpdateAndDrawPylon(Pylon& pylon, const Aircraft& aircraft);
 void UpdateRace();

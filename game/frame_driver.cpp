@@ -49,6 +49,7 @@ void DrawFrame()
     DrawTerrain(g_heightMap);
     DrawSkyBox(500, 0, 500, 2000, 2000, 2000);
     JudgeGroundContact(aircraft);
+    DrawDebrief(aircraft);
 
     ComputeBodyAxes(aircraft);
     ComputeAeroCoefficients(aircraft);

@@ -9,12 +9,6 @@
 #include "render/scene.h"
 
 static const float DEGREES_PER_RADIAN = 57.29578f;
-static const float LANDING_FIELD_ALTITUDE = 12.0f;  // ft; higher at contact is off the field
-static const double LANDING_SPEED_LIMIT = 26.4;     // ft/s (18 mph)
-static const double DESCENT_RATE_LIMIT = -8.3;      // ft/s (-498 ft/min)
-static const double BANK_LIMIT = 15;                // degrees either way
-static const float NOSE_HIGH_LIMIT = 20.0f;         // degrees of the pitch measure
-static const float NOSE_LOW_LIMIT = -15.0f;
 static const float PYLON_HIT_CEILING = 21.0f;       // ft; 1 ft above the pylon's top
 
 static const int VERDICT_X = 310;
