@@ -13,7 +13,7 @@ static const float DEGREES_PER_RADIAN = 57.29578f;
 static const float MPH_PER_FOOT_PER_SECOND = 0.68182f;
 static const float SECONDS_PER_MINUTE = 60.0f;
 static const int DEBRIEF_X = 170;
-static const int DEBRIEF_Y = 90; // under "Press R to re-launch"
+static const int DEBRIEF_Y = 118; // under "Press R to re-launch", clear of the launch prompt's row
 
 static long Whole(double value) { return std::lround(value); }
 

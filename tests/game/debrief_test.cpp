@@ -72,7 +72,7 @@ TEST_F(Debrief, ShownUnderTheVerdictWithTheReadouts)
     ASSERT_TRUE(Shows("CRASH! -- Airspeed too high"));
     const std::string line = DebriefLine(g_aircraft);
     EXPECT_EQ(0u, line.find("27.3 mph (max 18), 120 ft/min (max 498), bank 0 deg, ")) << line;
-    EXPECT_TRUE(ShowsAt(line, 170, 90));
+    EXPECT_TRUE(ShowsAt(line, 170, 118));
     Frame({'N'});
     EXPECT_TRUE(Shows("CRASH! -- Airspeed too high"));
     EXPECT_FALSE(Shows(line));
