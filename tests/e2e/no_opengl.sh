@@ -2,16 +2,22 @@
 # Where no OpenGL window can be had (an X server without GLX, an 8-bit
 # screen, Mesa's drivers missing), the program still asks its question, then
 # exits 1 with one line on standard error that says what it could not get,
-# why, and what to check.
-# Usage: no_opengl.sh BINARY
+# why, and what to check. A machine without Mesa's drivers is stood for by
+# NO_DRIVERS, a preload under which the OpenGL vendor libraries and drivers
+# cannot be loaded (an empty LIBGL_DRIVERS_PATH no longer hides them on
+# Mesa 24 and later); AddressSanitizer is told that it may come second.
+# Usage: no_opengl.sh BINARY NO_DRIVERS
 source "$(dirname "$0")/harness.sh"
 binary=$(realpath "$1")
+no_drivers=$(realpath "$2")
+[ -f "$no_drivers" ] || e2e_fail "no preload at $2"
+asan_options=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
 
 # name | screen | more server arguments | environment of the program
 cases=(
     "no GLX|1024x768x24|-extension GLX|"
     "8-bit screen|1024x768x8||"
-    "no Mesa drivers|1024x768x24||LIBGL_DRIVERS_PATH=$E2E_WORK_DIR/no-drivers"
+    "no Mesa drivers|1024x768x24||LD_PRELOAD=$no_drivers ASAN_OPTIONS=$asan_options"
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r name screen server_args program_env <<<"$entry"

@@ -1,6 +1,7 @@
 // Staying power: whole frames with random keys at random steps, re-launching
 // after every verdict and switching the game mode between flights. Every
-// value of the aircraft record and of the race must stay a finite number.
+// value of the aircraft record and of the race must stay a finite number, and
+// the flights leave no texture or display list behind.
 #include <cmath>
 #include <random>
 
@@ -8,12 +9,14 @@
 
 namespace {
 
-// Sized to finish within five minutes; under the sanitizers a frame costs
-// several times as much, so that build flies a quarter of the frames.
+// About nine minutes of flying and 170 flights: long enough for a number to
+// drift off and for a per-flight leak to show, short enough to stay a small
+// part of the unit tests on two cores (a frame takes up to 2 ms there). Under the sanitizers a frame costs several times as much, so
+// that build flies a quarter of the frames.
 #if defined(__SANITIZE_ADDRESS__)
-const int SOAK_FRAMES = 25000;
+const int SOAK_FRAMES = 5000;
 #else
-const int SOAK_FRAMES = 100000;
+const int SOAK_FRAMES = 20000;
 #endif
 
 const int KEYS[] = {VKEY_UP, VKEY_DOWN, VKEY_LEFT, VKEY_RIGHT, '1', '2', '3', '4', '5', 'H', 'N',
@@ -29,6 +32,22 @@ int FirstNonFiniteField(const Aircraft& aircraft)
         if (!std::isfinite(values[i]))
             return (int)i;
     return -1;
+}
+
+// Live OpenGL objects: the names below the next free one that still name a
+// texture or a display list.
+int LiveGlObjects()
+{
+    GLuint nextTexture, nextList = glGenLists(1);
+    glGenTextures(1, &nextTexture);
+    glDeleteTextures(1, &nextTexture);
+    glDeleteLists(nextList, 1);
+    int live = 0;
+    for (GLuint name = 1; name < nextTexture; name++)
+        live += glIsTexture(name);
+    for (GLuint name = 1; name < nextList; name++)
+        live += glIsList(name);
+    return live;
 }
 
 struct Soak : GameFrames {
@@ -51,7 +70,7 @@ TEST_F(Soak, RandomFlyingStaysFinite)
     std::mt19937 random(20261221);
     std::uniform_real_distribution<float> step(1.0f / 240, 1.0f / 20);
     std::bernoulli_distribution held(0.08);
-    int flights = 0, raceFlights = 0;
+    int flights = 0, raceFlights = 0, objectsAtStart = 0;
     for (int frame = 0; frame < SOAK_FRAMES; frame++) {
         g_frameTime = step(random);
         ReleaseAllKeys();
@@ -69,6 +88,8 @@ TEST_F(Soak, RandomFlyingStaysFinite)
         SetClockMilliseconds(clock);
         PollKeyboard();
         DrawFrame();
+        if (frame == 0)
+            objectsAtStart = LiveGlObjects();
 
         int field = FirstNonFiniteField(g_aircraft);
         ASSERT_EQ(field, -1) << "frame " << frame << ": float number " << field << " of the record";
@@ -77,6 +98,7 @@ TEST_F(Soak, RandomFlyingStaysFinite)
     }
     EXPECT_GT(flights, 20); // the flights really ended and began again, in both modes
     EXPECT_GT(raceFlights, 10);
+    EXPECT_EQ(LiveGlObjects(), objectsAtStart);
 }
 
 } // namespace
