@@ -3,7 +3,7 @@
 # the program P/libexec/zephyr/zephyr, which is not meant to be started by
 # hand; its data folder P/share/zephyr, and in it a race/ folder that shows
 # the same files with the race settings as Zephyr.ini (the program reads only
-# its working directory). Then the desktop entry, icon, AppStream metainfo,
+# its working directory). Then the desktop entry, icons, AppStream metainfo,
 # manual page, copyright and changelog where Debian expects them.
 set(ZEPHYR_LAUNCHER_DIR games)
 set(ZEPHYR_PROGRAM_DIR libexec/zephyr)
@@ -46,21 +46,44 @@ install(PROGRAMS ${CMAKE_BINARY_DIR}/zephyr-launcher.sh DESTINATION ${ZEPHYR_LAU
 
 install(FILES ${CMAKE_SOURCE_DIR}/data-src/zephyr.desktop DESTINATION share/applications RENAME ${ZEPHYR_APP_ID}.desktop)
 install(FILES ${CMAKE_SOURCE_DIR}/data-src/zephyr.svg DESTINATION share/icons/hicolor/scalable/apps)
+# Menus and docks that take no SVG get the icon drawn at the usual sizes.
+set(zephyr_icon_files)
+foreach(side 48 64 128 256)
+  set(icon ${CMAKE_BINARY_DIR}/icons/${side}x${side}/zephyr.png)
+  add_custom_command(OUTPUT ${icon}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${side}x${side}
+    COMMAND ${ZEPHYR_RSVG_CONVERT} -w ${side} -h ${side} -o ${icon} ${CMAKE_SOURCE_DIR}/data-src/zephyr.svg
+    DEPENDS ${CMAKE_SOURCE_DIR}/data-src/zephyr.svg
+    VERBATIM)
+  install(FILES ${icon} DESTINATION share/icons/hicolor/${side}x${side}/apps)
+  list(APPEND zephyr_icon_files ${icon})
+endforeach()
+add_custom_target(zephyr_icons ALL DEPENDS ${zephyr_icon_files})
 configure_file(${CMAKE_SOURCE_DIR}/data-src/zephyr.metainfo.xml.in ${CMAKE_BINARY_DIR}/${ZEPHYR_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/${ZEPHYR_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 
 # The manual page and the changelog go in compressed, without a time stamp
 # in the gzip header, so that two builds of one source give the same package.
+# The changelog's entry names the release it is built on (bookworm, trixie).
 find_program(ZEPHYR_GZIP gzip REQUIRED)
 configure_file(${CMAKE_SOURCE_DIR}/data-src/zephyr.6.in ${CMAKE_BINARY_DIR}/zephyr.6 @ONLY)
+set(ZEPHYR_DISTRIBUTION UNRELEASED)
+if(EXISTS /etc/os-release)
+  file(STRINGS /etc/os-release zephyr_codename REGEX "^VERSION_CODENAME=")
+  string(REGEX REPLACE "^VERSION_CODENAME=\"?([a-z]+)\"?$" "\\1" zephyr_codename "${zephyr_codename}")
+  if(zephyr_codename MATCHES "^[a-z]+$")
+    set(ZEPHYR_DISTRIBUTION ${zephyr_codename})
+  endif()
+endif()
+configure_file(${CMAKE_SOURCE_DIR}/data-src/changelog.in ${CMAKE_BINARY_DIR}/changelog @ONLY)
 set(zephyr_compressed ${CMAKE_BINARY_DIR}/zephyr.6.gz ${CMAKE_BINARY_DIR}/changelog.gz)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/zephyr.6.gz
   COMMAND ${ZEPHYR_GZIP} -9 -n -c ${CMAKE_BINARY_DIR}/zephyr.6 > ${CMAKE_BINARY_DIR}/zephyr.6.gz
   DEPENDS ${CMAKE_BINARY_DIR}/zephyr.6
   COMMENT "Compressing the manual page")
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
-  COMMAND ${ZEPHYR_GZIP} -9 -n -c ${CMAKE_SOURCE_DIR}/data-src/changelog > ${CMAKE_BINARY_DIR}/changelog.gz
-  DEPENDS ${CMAKE_SOURCE_DIR}/data-src/changelog
+  COMMAND ${ZEPHYR_GZIP} -9 -n -c ${CMAKE_BINARY_DIR}/changelog > ${CMAKE_BINARY_DIR}/changelog.gz
+  DEPENDS ${CMAKE_BINARY_DIR}/changelog
   COMMENT "Compressing the changelog")
 add_custom_target(zephyr_docs ALL DEPENDS ${zephyr_compressed})
 install(FILES ${CMAKE_BINARY_DIR}/zephyr.6.gz DESTINATION share/man/man6)

@@ -17,6 +17,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ZEPHYR_HOMEPAGE})
 # OpenGL driver are loaded at run time, so nothing links against them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, libgl1-mesa-dri")
+# The message boxes are drawn in the X core fonts; without them a box becomes
+# a line on standard error, which a start from the menu never shows.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xfonts-base")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "radio-controlled flying wing simulator
 Zephyr lets you fly a small radio-controlled model flying wing with the
 keyboard or a joystick (a USB transmitter shows up as one), seen from beside

@@ -1,7 +1,9 @@
 #!/bin/bash
-# Builds the Debian package with scripts/package.sh (or takes the one given),
-# checks it as a Debian packager would (lintian, the file list, the control
-# fields, the manual page, the metainfo and the desktop entry), unpacks it
+# Builds the Debian package with scripts/package.sh twice from clean and
+# requires the two files to be identical (or takes the one given), checks it
+# as a Debian packager would (lintian, the file list, the control fields, the
+# hardening, the licence, the manual page, the metainfo, the desktop entry and
+# its icons), unpacks it
 # into a throw-away root and flies the installed launcher there under Xvfb:
 # free flight with every data file found and Escape ending it with 0, then
 # --race starting the race.
@@ -13,7 +15,13 @@ build=$source_dir/build-package
 if [ $# -ge 1 ]; then
     package=$(realpath "$1")
 else
-    package=$("$source_dir/scripts/package.sh" --no-install | tail -n1) || e2e_fail "the package was not built"
+    rm -rf "$build"
+    first=$("$source_dir/scripts/package.sh" --no-install | tail -n1) || e2e_fail "the package was not built"
+    mv "$first" "$E2E_WORK_DIR/first.deb"
+    rm -rf "$build"
+    package=$("$source_dir/scripts/package.sh" --no-install | tail -n1) || e2e_fail "the package was not built again"
+    cmp -s "$E2E_WORK_DIR/first.deb" "$package" ||
+        e2e_fail "two clean builds of one source gave different packages: $(cmp "$E2E_WORK_DIR/first.deb" "$package")"
 fi
 [ -f "$package" ] || e2e_fail "no package at $package"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
@@ -36,6 +44,8 @@ for needed in libsdl2-2.0-0 libglu1-mesa libfreetype6 libfontconfig1 libc6 fonts
     field Depends | tr ',|' '\n\n' | sed 's/ *(.*//; s/^ *//; s/ *$//' | grep -qx "$needed" ||
         e2e_fail "Depends lacks $needed: $(field Depends)"
 done
+# Without the X core fonts the boxes become lines on standard error.
+[ "$(field Recommends)" = xfonts-base ] || e2e_fail "Recommends is \"$(field Recommends)\", not xfonts-base"
 
 # Every path lies under /usr, none under /usr/local, no link points into the
 # build tree, and no file belongs to another installed package.
@@ -59,6 +69,29 @@ dpkg-deb --extract "$package" "$root" || e2e_fail "the package could not be unpa
 launcher=$root/usr/games/zephyr
 data=$root/usr/share/zephyr
 [ -x "$launcher" ] || e2e_fail "no launcher at /usr/games/zephyr"
+
+# Installed-Size as dpkg counts it: each file rounded up to a KiB, each link
+# and folder one KiB.
+counted=$(cd "$root" && find . -mindepth 1 \( -type f -printf '%s\n' -o -printf '1024\n' \) |
+    awk '{ kib += int(($1 + 1023) / 1024) } END { print kib }')
+[ "$(field Installed-Size)" = "$counted" ] || e2e_fail "Installed-Size $(field Installed-Size) KiB, but the files take $counted"
+
+# The hardening this release's dpkg-buildflags gives, all of it in the program
+# (Debian 12 gives no control-flow protection; stack-clash protection shows
+# only in functions with a large frame, and hardening-check counts its absence
+# as unknown, not as a failure).
+program=$root/usr/libexec/zephyr/zephyr
+given=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)
+not_given=()
+[[ "$given" == *-fcf-protection* ]] || not_given+=(--nocfprotection)
+hardening-check --quiet "${not_given[@]}" "$program" >"$E2E_WORK_DIR/hardening.txt" 2>&1 ||
+    e2e_fail "hardening-check: $(cat "$E2E_WORK_DIR/hardening.txt")"
+
+# The licence: MIT, in the machine-readable copyright file and the metainfo.
+copyright=$root/usr/share/doc/zephyr/copyright
+grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright" ||
+    e2e_fail "the copyright file is not machine-readable"
+grep -qx 'License: Expat' "$copyright" || e2e_fail "the copyright file does not give the MIT (Expat) licence"
 for file in Zephyr.ini Zephyr-race.ini Terrain.raw Terrain.bmp Back.bmp Front.bmp Bottom.bmp Top.bmp \
     Left.bmp Right.bmp acfront.bmp acback.bmp acbottom.bmp; do
     [ -s "$data/$file" ] || e2e_fail "no $file in /usr/share/zephyr"
@@ -72,21 +105,29 @@ manual=$root/usr/share/man/man6/zephyr.6.gz
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$manual" 2>&1 >/dev/null)
 [ -z "$warnings" ] || e2e_fail "the manual page has warnings: $warnings"
 page=$(MANWIDTH=200 man -l "$manual" 2>/dev/null | col -b)
-for word in --race --help --version --joysticks --calibrate 'EXIT STATUS' FILES KEYS Zephyr.ini Terrain.raw \
-    acbottom.bmp joystick.ini /usr/share/zephyr; do
+for word in --race --help --version --joysticks --calibrate 'EXIT STATUS' FILES KEYS 'SEE ALSO' Zephyr.ini \
+    Terrain.raw acbottom.bmp joystick.ini /usr/share/zephyr; do
     echo "$page" | grep -qF -- "$word" || e2e_fail "the manual page does not mention $word"
+done
+exit_status=$(echo "$page" | sed -n '/^EXIT STATUS/,/^SEE ALSO/p')
+for option in --joysticks --calibrate; do
+    echo "$exit_status" | grep -qF -- "$option" || e2e_fail "the manual page's EXIT STATUS does not cover $option"
 done
 
 # The release histories and the version the program carries agree.
 zcat "$root/usr/share/doc/zephyr/changelog.gz" >"$E2E_WORK_DIR/changelog"
 changelog_version=$(dpkg-parsechangelog -l "$E2E_WORK_DIR/changelog" -S Version)
 [ "$changelog_version" = "$version" ] || e2e_fail "the changelog's newest entry is $changelog_version, not $version"
+distribution=$(dpkg-parsechangelog -l "$E2E_WORK_DIR/changelog" -S Distribution)
+codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+[ "$distribution" = "$codename" ] || e2e_fail "the changelog's newest entry is for $distribution, not $codename"
 metainfo=$(ls "$root"/usr/share/metainfo/*.metainfo.xml)
 appstreamcli validate --no-net "$metainfo" >"$E2E_WORK_DIR/appstream.txt" 2>&1 ||
     e2e_fail "metainfo: $(cat "$E2E_WORK_DIR/appstream.txt")"
 release=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n1 | cut -d'"' -f2)
 [ "$release" = "$version" ] || e2e_fail "the metainfo's newest release is $release, not $version"
 grep -q '<screenshot' "$metainfo" || e2e_fail "the metainfo names no screenshot"
+grep -q '<project_license>MIT</project_license>' "$metainfo" || e2e_fail "the metainfo's project licence is not MIT"
 
 # The desktop entry the metainfo names: valid, starting the installed
 # launcher by name, with an icon that is installed.
@@ -98,6 +139,12 @@ grep -qx 'Exec=zephyr' "$desktop" || e2e_fail "the desktop entry does not start 
 grep -qx 'Exec=zephyr --race' "$desktop" || e2e_fail "the desktop entry has no race action"
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || e2e_fail "no icon $icon.svg"
+for side in 48 64 128 256; do
+    png=$root/usr/share/icons/hicolor/${side}x$side/apps/$icon.png
+    [ -f "$png" ] || e2e_fail "no $side-pixel icon $icon.png"
+    [ "$(identify -format '%m %wx%h' "$png")" = "PNG ${side}x$side" ] ||
+        e2e_fail "the $side-pixel icon is $(identify -format '%m %wx%h' "$png")"
+done
 window_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 
 # ---- Flying the installed launcher ------------------------------------------
