@@ -4,6 +4,7 @@
 # full-screen question counts as No, and the program flies in its window.
 # Usage: boxes_without_fonts.sh BINARY DATA_DIR
 source "$(dirname "$0")/harness.sh"
+source "$(dirname "$0")/checks.sh"
 binary=$(realpath "$1")
 data=$2
 [ -d "$data" ] || e2e_fail "no data folder $data"
@@ -21,10 +22,7 @@ window=$(e2e_program_window)
 geometry=$(e2e_window_geometry "$window")
 [ "${geometry##* }" = 600 ] && [ "$(echo "$geometry" | cut -d' ' -f3)" = 800 ] ||
     e2e_fail "window geometry \"$geometry\", not an 800 by 600 client area"
-e2e_key Escape || e2e_fail "Escape could not be sent"
-e2e_wait_exit 10
-status=$?
-[ "$status" -eq 0 ] || e2e_fail "exit status $status after Escape"
+e2e_quit_by_escape
 
 grep -q '^zephyr: Options: Click Yes to go to full screen (Recommended) .*taken as No' "$E2E_STDERR" ||
     e2e_fail "the question is not on standard error as answered No"

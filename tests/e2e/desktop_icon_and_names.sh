@@ -4,6 +4,7 @@
 # other letter case, as picture sets made on other systems are, are found.
 # Usage: desktop_icon_and_names.sh BINARY DATA_DIR SVG_ICON
 source "$(dirname "$0")/harness.sh"
+source "$(dirname "$0")/checks.sh"
 binary=$(realpath "$1")
 data=$2
 svg=$3
@@ -36,8 +37,5 @@ rsvg-convert -w "$SIDE" -h "$SIDE" "$svg" | pngtopam -alphapam | tail -c $((SIDE
 tail -n +3 "$E2E_WORK_DIR/icon.txt" | cmp -s - "$E2E_WORK_DIR/expected.txt" ||
     e2e_fail "the window icon is not the program's icon"
 
-e2e_key Escape || e2e_fail "Escape could not be sent"
-e2e_wait_exit 10
-status=$?
-[ "$status" -eq 0 ] || e2e_fail "exit status $status after Escape"
+e2e_quit_by_escape
 echo "PASS: the window shows the program's icon; files in other letter case were found"

@@ -4,6 +4,7 @@
 # many as it can; the frame rate in the title shows it.
 # Usage: hidden_frame_rate.sh BINARY DATA_DIR
 source "$(dirname "$0")/harness.sh"
+source "$(dirname "$0")/checks.sh"
 binary=$(realpath "$1")
 data=$2
 [ -d "$data" ] || e2e_fail "no data folder $data"
@@ -23,8 +24,5 @@ frames=${title##* }
 [ "$frames" -le "$MOST_HIDDEN_FRAMES" ] || e2e_fail "$frames frames a second while hidden"
 [ "$frames" -gt 2 ] || e2e_fail "only $frames frames a second while hidden: the simulation must keep running"
 e2e_xdotool windowmap "$window" || e2e_fail "the window could not be shown again"
-e2e_key Escape || e2e_fail "Escape could not be sent"
-e2e_wait_exit 10
-status=$?
-[ "$status" -eq 0 ] || e2e_fail "exit status $status after Escape"
+e2e_quit_by_escape
 echo "PASS: $frames frames a second while hidden"

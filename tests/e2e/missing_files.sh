@@ -5,6 +5,7 @@
 # and the settings file. Then it runs on what it has and quits on Escape.
 # Usage: missing_files.sh BINARY
 source "$(dirname "$0")/harness.sh"
+source "$(dirname "$0")/checks.sh"
 binary=$(realpath "$1")
 PICTURES=10
 MISSING_FILE_BOXES=$((1 + PICTURES + 1))
@@ -41,8 +42,5 @@ expected="none$(printf ' window%.0s' $(seq $PICTURES)) none"
 e2e_wait_title '^Current Frames Per Second: [0-9]+$' 20 || e2e_fail "no frame rate in the title"
 [ "$E2E_ERROR_BOX_COUNT" -eq 0 ] || e2e_fail "$E2E_ERROR_BOX_COUNT more error boxes after the $MISSING_FILE_BOXES missing files"
 
-e2e_key Escape || e2e_fail "Escape could not be sent"
-e2e_wait_exit 10
-status=$?
-[ "$status" -eq 0 ] || e2e_fail "exit status $status after Escape"
+e2e_quit_by_escape
 echo "PASS: $MISSING_FILE_BOXES error boxes one at a time, the pictures' owned by the window; then it ran"

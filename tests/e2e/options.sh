@@ -6,6 +6,7 @@
 # joystick attached.
 # Usage: options.sh BINARY VERSION README
 set -u
+source "$(dirname "$0")/checks.sh"
 binary=$1
 version=$2
 readme=$3
@@ -24,11 +25,18 @@ run() {
         timeout 20 "$binary" "$@" </dev/null >"$work/out" 2>"$work/err"
 }
 
-run --help || fail "--help: exit status not 0"
+# The same, writing its standard output.
+program() {
+    run "$@"
+    local status=$?
+    cat "$work/out"
+    return "$status"
+}
+
+e2e_check_options fail "$version" program
+
+run --help
 [ ! -s "$work/err" ] || fail "--help wrote to standard error: $(cat "$work/err")"
-for option in --help --version --joysticks --calibrate --race; do
-    grep -q -- "$option" "$work/out" || fail "--help does not name $option"
-done
 # The first column of the README's key table, e.g. "Up / Down arrows".
 keys=$(awk '/^\| Key \| Does \|/ { table = 1; next } table && /^\|---/ { next } table && /^\|/ {
     split($0, cells, "|"); gsub(/^ +| +$/, "", cells[2]); print cells[2]; next } table { exit }' "$readme")
@@ -36,9 +44,6 @@ keys=$(awk '/^\| Key \| Does \|/ { table = 1; next } table && /^\|---/ { next } 
 while IFS= read -r key; do
     grep -qF -- "$key" "$work/out" || fail "--help does not show the key \"$key\""
 done <<<"$keys"
-
-run --version || fail "--version: exit status not 0"
-[ "$(cat "$work/out")" = "zephyr $version" ] || fail "--version printed \"$(cat "$work/out")\", not \"zephyr $version\""
 
 for wrong in --fly -x race "--help --version"; do
     # shellcheck disable=SC2086 # the last case is two words on purpose

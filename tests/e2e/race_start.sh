@@ -6,6 +6,7 @@
 # ZEPHYR_SCREENSHOT_DIR set it saves a moment of the race there as race.png.
 # Usage: race_start.sh BINARY DATA_DIR
 source "$(dirname "$0")/harness.sh"
+source "$(dirname "$0")/checks.sh"
 binary=$(realpath "$1") data=$2
 [ -f "$data/Zephyr-race.ini" ] || e2e_fail "no race settings in $data"
 
@@ -96,8 +97,5 @@ e2e_grab "$shots/stopped.ppm" || e2e_fail "no screenshot"
 changed=$(e2e_changed_pixels "$over" "$shots/stopped.ppm" "$TIME_AREA")
 [ "$changed" -eq 0 ] || e2e_fail "the race time ran on after the flight ended"
 
-e2e_key Escape || e2e_fail "Escape could not be sent"
-e2e_wait_exit 10
-status=$?
-[ "$status" -eq 0 ] || e2e_fail "exit status $status after Escape"
+e2e_quit_by_escape
 echo "PASS: race opened in view 2 on the start line, the clock ran in flight and stopped with it"

@@ -4,6 +4,7 @@
 # a held key, and quits with Escape.
 # Usage: start_and_quit.sh BINARY DATA_DIR
 source "$(dirname "$0")/harness.sh"
+source "$(dirname "$0")/checks.sh"
 binary=$1 data=$2
 
 e2e_start_display
@@ -48,8 +49,5 @@ changed=$(e2e_changed_pixels "$waiting" "$launched" "$PROMPT_AREA")
 [ "$changed" -gt 100 ] || e2e_fail "holding L changed only $changed pixels of the prompt"
 [ -n "$E2E_KEEP_SCREENSHOTS" ] && cp "$filled" "$outlined" "$waiting" "$launched" "$E2E_KEEP_SCREENSHOTS"
 
-e2e_key Escape || e2e_fail "Escape could not be sent"
-e2e_wait_exit 10
-status=$?
-[ "$status" -eq 0 ] || e2e_fail "exit status $status after Escape"
+e2e_quit_by_escape
 echo "PASS: $frames frames a second, $E2E_ERROR_BOX_COUNT error boxes dismissed"

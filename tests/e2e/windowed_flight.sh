@@ -6,6 +6,7 @@
 # there as free-flight.png.
 # Usage: windowed_flight.sh BINARY DATA_DIR
 source "$(dirname "$0")/harness.sh"
+source "$(dirname "$0")/checks.sh"
 binary=$(realpath "$1") data=$2
 [ -f "$data/Zephyr.ini" ] || e2e_fail "no data folder at $data"
 
@@ -79,8 +80,5 @@ e2e_key_up r
 [ "$(e2e_text_pixels "$again" "$RELAUNCH_AREA")" -eq 0 ] || e2e_fail "\"Press R to re-launch\" stayed after R"
 [ "$(e2e_text_pixels "$again" "$PROMPT_AREA")" -eq 0 ] || e2e_fail "the launch prompt showed in the re-launched flight"
 
-e2e_key Escape || e2e_fail "Escape could not be sent"
-e2e_wait_exit 10
-status=$?
-[ "$status" -eq 0 ] || e2e_fail "exit status $status after Escape"
+e2e_quit_by_escape
 echo "PASS: launched, followed ($moved pixels changed between two looks), judged and re-launched"

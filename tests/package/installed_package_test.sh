@@ -9,6 +9,7 @@
 # --race starting the race.
 # Usage: installed_package_test.sh [PACKAGE.deb]
 source "$(dirname "$0")/../e2e/harness.sh"
+source "$(dirname "$0")/../e2e/checks.sh"
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 build=$source_dir/build-package
 
@@ -156,11 +157,7 @@ run_launcher() {
 }
 
 # The installed program's own options, through the launcher, need no display.
-[ "$("$launcher" --version)" = "zephyr $version" ] || e2e_fail "zephyr --version does not print zephyr $version"
-help=$("$launcher" --help) || e2e_fail "zephyr --help failed"
-for option in --race --joysticks --calibrate; do
-    grep -qe "$option" <<<"$help" || e2e_fail "zephyr --help does not name $option"
-done
+e2e_check_options e2e_fail "$version" "$launcher"
 
 # "Time (sec):" and "Laps:" at y 480 are drawn only in the race.
 RACE_TEXT_AREA=352x18+49+483
@@ -177,10 +174,7 @@ free=$E2E_WORK_DIR/free.ppm
 [ "$E2E_ERROR_BOX_COUNT" -eq 0 ] || e2e_fail "$E2E_ERROR_BOX_COUNT error boxes: data files were not found"
 e2e_wait_text "$free" 208x18+298+93 text 10 || e2e_fail "no launch prompt in free flight"
 [ "$(e2e_text_pixels "$free" "$RACE_TEXT_AREA")" -eq 0 ] || e2e_fail "race texts in free flight"
-e2e_key Escape || e2e_fail "Escape could not be sent"
-e2e_wait_exit 10
-status=$?
-[ "$status" -eq 0 ] || e2e_fail "free flight: exit status $status after Escape"
+e2e_quit_by_escape "free flight"
 
 run_launcher --race
 e2e_answer_box Options Escape 20 || e2e_fail "race: the full-screen question was not answered No"
@@ -188,9 +182,6 @@ e2e_wait_title '^Current Frames Per Second: [0-9]+$' 20 || e2e_fail "race: no fr
 race=$E2E_WORK_DIR/race.ppm
 e2e_wait_text "$race" "$RACE_TEXT_AREA" text 10 || e2e_fail "--race shows no race texts"
 [ "$E2E_ERROR_BOX_COUNT" -eq 0 ] || e2e_fail "race: $E2E_ERROR_BOX_COUNT error boxes: data files were not found"
-e2e_key Escape || e2e_fail "race: Escape could not be sent"
-e2e_wait_exit 10
-status=$?
-[ "$status" -eq 0 ] || e2e_fail "race: exit status $status after Escape"
+e2e_quit_by_escape race
 
 echo "PASS: zephyr $version packaged, lintian-clean, unpacked and flown: $frames frames a second, the race with --race"
