@@ -1,6 +1,6 @@
 // Frame pacing while nobody can see the window: frames are spaced about a
 // sixtieth of a second apart instead of following one another at full speed.
-#include "platform/sdl_shared.h"
+#include "platform/sdl/sdl_shared.h"
 
 static const uint32_t HIDDEN_FRAME_MS = 16; // about 60 frames a second
 

@@ -7,9 +7,9 @@
 
 #include <SDL.h>
 
-#include "platform/joystick_setup.h"
+#include "joystick_setup/joystick_setup.h"
 #include "platform/platform.h"
-#include "platform/sdl_shared.h"
+#include "platform/sdl/sdl_shared.h"
 
 static SDL_Joystick* s_joystick;
 static bool s_joystickCaptured;     // CaptureJoystick was called for our window

@@ -3,16 +3,46 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include <SDL.h>
 
 #include "platform/platform.h"
 
+// The one window. Its record outlives the SDL window, so a handle the program
+// still holds after the window was destroyed stays safe to pass back.
+struct PlatformWindow {
+    SDL_Window* sdl; // none once destroyed
+    int x, y;        // screen pixels: where the outer top-left corner was asked to be
+    bool fullScreen; // made with SDL_WINDOW_FULLSCREEN over a switched mode
+};
+extern PlatformWindow g_sdlWindow; // made in window.cpp, destroyed in events.cpp
+
 bool WindowAlive();                   // our one window exists
 bool IsLiveWindow(WindowHandle window); // the handle is our window, and it exists
+// Runs the registered window procedure at once, as Win32's SendMessage does.
+intptr_t SendToWindow(uint32_t id, uintptr_t wParam, intptr_t lParam);
 // lParam of size and mouse messages: low 16 bits x or width, high 16 bits y or height.
 intptr_t PackWords(int low, int high);
+intptr_t PackedDrawableSize(); // our window's drawable size, packed as for MSG_SIZE
 void Enqueue(uint32_t id, uintptr_t wParam, intptr_t lParam); // a message for our window
+
+// An X server now and then refuses a connection opened just after another
+// client closed one; connecting, and showing a box, is tried this often, this
+// far apart.
+static const int CONNECT_ATTEMPTS = 3;
+static const Uint32 CONNECT_RETRY_DELAY = 50; // ms
+
+// X11, reached through the libX11 that SDL's driver loads.
+void InstallXErrorHandler();
+void ForgetXError();       // before a call whose X errors matter
+const char* LastXError();  // the last X protocol error since ForgetXError; empty while none
+void SetX11WindowClass(SDL_Window* window, const std::string& className);
+
+// OpenGL: the context is made with the window, so that a display without
+// OpenGL fails at once and says why on standard error.
+bool MakeGlContextEarly(SDL_Window* window);
+extern const char* const WHAT_TO_CHECK_FOR_GL; // the advice after every OpenGL failure
 
 // Joystick, called by the message queue.
 void TrackJoystickDevice(const SDL_JoyDeviceEvent& event); // plugged in or pulled out

@@ -2,7 +2,7 @@
 // way. The handler only raises a flag and wakes whoever waits on the pipe,
 // except while nothing is open yet that would need undoing (connecting to the
 // X server, which can hang), when it ends the process at once.
-#include "platform/sdl_shared.h"
+#include "platform/sdl/sdl_shared.h"
 
 #include <cerrno>
 #include <csignal>

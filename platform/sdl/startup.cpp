@@ -1,0 +1,56 @@
+// Start of the real platform: SDL's hints, the stop signals, the X error
+// handler and the connection to the display, tried again when refused.
+#include <cstdio>
+#include <cstring>
+
+#include "platform/sdl/sdl_shared.h"
+
+static const char* const NO_DISPLAY = "zephyr: no display found; set DISPLAY to an X server or run under a desktop session";
+
+// True when SDL's video runs on a driver that shows windows on a screen.
+static bool StartVideo()
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    // With DISPLAY unset SDL quietly falls back to a driver that shows nothing.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && strcmp(driver, "offscreen") != 0 && strcmp(driver, "dummy") != 0)
+        return true;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+}
+
+bool OpenPlatform()
+{
+    // Without this SDL drops joystick input while another window has the focus.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // A message box taking the focus would otherwise minimise the full-screen
+    // window and hand the desktop its own mode back.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Our own handlers, which also end a message box or a hung connection.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    CatchStopSignals();
+    // SDL_GetTicks counts from here on a monotonic clock: our program start.
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+        fprintf(stderr, "zephyr: SDL cannot start: %s\n", SDL_GetError());
+        return false;
+    }
+    InstallXErrorHandler();
+    // An X server can accept the connection and never answer; nothing is
+    // open yet that a stop would have to undo.
+    LetStopSignalsEndAtOnce(true);
+    bool video = StartVideo();
+    for (int attempt = 1; !video && attempt < CONNECT_ATTEMPTS; attempt++) {
+        SDL_Delay(CONNECT_RETRY_DELAY);
+        video = StartVideo();
+    }
+    LetStopSignalsEndAtOnce(false);
+    if (!video) {
+        fprintf(stderr, "%s\n", NO_DISPLAY);
+        SDL_Quit();
+        return false;
+    }
+    // A machine without joystick support still flies with the keyboard.
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    return true;
+}

@@ -1,0 +1,72 @@
+// What SDL does not do for us on X11: an error handler that keeps errors
+// instead of ending the process, and the window's class. libX11's functions
+// are looked up in the library SDL's X11 driver loads, so the program needs
+// no X11 library of its own at link time.
+#include <cstdio>
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "platform/sdl/sdl_shared.h"
+
+static const char* const X11_LIBRARY = "libX11.so.6"; // the one SDL's X11 driver loads
+
+// The last X protocol error, kept by our handler instead of letting Xlib end
+// the process; empty while none has come.
+static char s_xError[256];
+
+// A function of libX11; null where there is none. The library stays loaded
+// for the life of the process, as the error handler below lives inside it.
+static void* FindX11Function(const char* name)
+{
+    static void* library = SDL_LoadObject(X11_LIBRARY);
+    return library ? SDL_LoadFunction(library, name) : nullptr;
+}
+
+// Xlib's own handler ends the process on any protocol error, such as the
+// BadValue a GLX context creation gets on a screen without OpenGL; ours keeps
+// the error so that the call that met it fails with a reason instead.
+static int KeepXError(Display* display, XErrorEvent* event)
+{
+    typedef int (*GetErrorTextFunction)(Display*, int, char*, int);
+    GetErrorTextFunction getErrorText = (GetErrorTextFunction)FindX11Function("XGetErrorText");
+    char text[160] = "";
+    if (getErrorText)
+        getErrorText(display, event->error_code, text, sizeof text);
+    snprintf(s_xError, sizeof s_xError, "X error %d (%s), request %d", event->error_code, text,
+             event->request_code);
+    return 0;
+}
+
+// Stays in force for the life of the process; SDL's X11 driver puts back
+// whatever handler it found after each of its own temporary ones.
+void InstallXErrorHandler()
+{
+    typedef XErrorHandler (*SetErrorHandlerFunction)(XErrorHandler);
+    SetErrorHandlerFunction setErrorHandler = (SetErrorHandlerFunction)FindX11Function("XSetErrorHandler");
+    if (setErrorHandler)
+        setErrorHandler(KeepXError);
+}
+
+void ForgetXError() { s_xError[0] = '\0'; }
+
+const char* LastXError() { return s_xError; }
+
+// SDL takes its X11 class from the environment once, when its video starts,
+// and restarting video to change it means a new X connection, which a busy
+// server can refuse for a moment. So the class goes straight onto the X window,
+// before it is mapped.
+void SetX11WindowClass(SDL_Window* window, const std::string& className)
+{
+    typedef int (*SetClassHintFunction)(Display*, Window, XClassHint*);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    SetClassHintFunction setClassHint = (SetClassHintFunction)FindX11Function("XSetClassHint");
+    if (setClassHint) {
+        XClassHint hint = {const_cast<char*>(className.c_str()), const_cast<char*>(className.c_str())};
+        setClassHint(info.info.x11.display, info.info.x11.window, &hint);
+    }
+}
