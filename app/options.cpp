@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/joystick_tools.h"
 #include "app/shell.h"
 
 static const char* const HELP =

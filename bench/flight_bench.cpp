@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "flight/aircraft.h"
-#include "platform/scripted.h"
+#include "platform/scripted/scripted.h"
 
 static void FlyOneFrame(Aircraft& aircraft)
 {

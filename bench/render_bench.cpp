@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted.h"
+#include "platform/scripted/scripted.h"
 #include "render/scene.h"
 #include "tests/support/bmp_writer.h"
 

@@ -2,6 +2,8 @@
 // writers produce, turned into packed 24-bit RGB rows, bottom row first.
 // Every field of the file is outside input: anything it does not know, or
 // that points outside the file, gives no picture rather than a guess.
+#include "bmp/bmp_decoder.h"
+
 #include "platform/platform.h"
 
 #include <algorithm>

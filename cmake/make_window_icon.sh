@@ -28,7 +28,7 @@ fi
 bytes=$((side * side * 4))
 {
     echo "// Made by make_window_icon.sh from $(basename "$svg"); not to be edited."
-    echo '#include "platform/sdl_shared.h"'
+    echo '#include "platform/sdl/sdl_shared.h"'
     echo "const int WINDOW_ICON_SIDE = $side;"
     echo "const unsigned char WINDOW_ICON_RGBA[] = {"
     tail -c "$bytes" "$pam" | od -An -v -tx1 | sed 's/ \([0-9a-f][0-9a-f]\)/0x\1,/g'

@@ -1,6 +1,6 @@
 // joystick.ini: a small commented text file that --calibrate writes and a
 // pilot may edit, read once at start-up.
-#include "platform/joystick_setup.h"
+#include "joystick_setup/joystick_setup.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,10 +1,8 @@
 // The pilot's joystick setup: which axes steer, their travel and rest, and
-// the joystick.ini file that keeps them. Shared by the real backend and its
+// the joystick.ini file that keeps them. Shared by the real backend and the
 // terminal tools; never included by the core.
 #pragma once
 
-#include <cstdint>
-#include <cstdio>
 #include <string>
 
 // Readings as SDL gives them: -32768 (left, forward) to 32767 (right, back).
@@ -42,8 +40,3 @@ SetupReadResult ReadJoystickSetup(const std::string& path, JoystickSetup* setup,
 // Writes the commented file, making its folders; false when it cannot.
 bool WriteJoystickSetup(const std::string& path, const JoystickSetup& setup);
 
-// The terminal tools, on a joystick subsystem already started. Input is read
-// from a file descriptor so that the sticks can be watched while waiting for
-// Enter. Each returns the program's exit code.
-int WatchJoysticks(int inputFd, FILE* out, uint32_t watchMilliseconds);
-int RunCalibration(int inputFd, FILE* out, const std::string& path);

@@ -2,6 +2,8 @@
 // program uses from outside itself is declared here. Two backends implement it:
 // the real one (SDL2 for windows, events, keys, joystick and message boxes,
 // FreeType + fontconfig for glyphs) and a scripted one that tests drive.
+// platform/sdl/ and platform/scripted/ hold one each; the glyphs
+// (platform/freetype/) and the data files (platform/posix/) serve both.
 // Handles are opaque; the core never looks inside them.
 #pragma once
 
@@ -136,24 +138,9 @@ uint32_t ReadMilliseconds();
 // capturing reads the pilot's joystick.ini. A stick at rest commands nothing.
 int CountJoystickDevices();
 bool CaptureJoystick(WindowHandle window);
-// Terminal tools of the entry's options, needing no display; each returns the exit code.
-int ShowJoysticks();     // lists the joysticks, then joystick 0's axes live
-int CalibrateJoystick(); // asks the pilot to move the sticks, then writes joystick.ini
 
 // A data file of the working directory, opened for reading with fopen's mode
 // ("rb", "rt"). Only a regular file (or a link to one) opens, and opening never
 // waits; when no file has the exact name, one whose name differs only in
 // letter case is taken. Null when there is none to read.
 FILE* OpenDataFile(const char* fileName, const char* mode);
-
-// Our own BMP decoder: 24-bit RGB rows, bottom row first, no row padding.
-// Returns nullptr when the file cannot be read or is no picture it knows.
-struct RgbImage {
-    int32_t width;
-    int32_t height;
-    unsigned char* pixels; // width * height * 3 bytes, owned by the receiver (delete[])
-};
-RgbImage* LoadBmpImage(const char* fileName);
-// The same on bytes already in memory, for fuzzing and tests.
-RgbImage* DecodeBmpImage(const unsigned char* data, uint64_t size);
-void FreeRgbImage(RgbImage* image); // pixel block first, then the record

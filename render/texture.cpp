@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "bmp/bmp_decoder.h"
 #include "platform/platform.h"
 #include "render/scene.h"
 

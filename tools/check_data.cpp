@@ -17,8 +17,9 @@
 #include <vector>
 
 #include "flight/aircraft.h"
+#include "bmp/bmp_decoder.h"
 #include "platform/platform.h"
-#include "platform/scripted.h"
+#include "platform/scripted/scripted.h"
 #include "tools/sky_faces.h"
 
 static const std::string DATA_DIR = ZEPHYR_DATA_DIR;

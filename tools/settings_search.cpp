@@ -49,7 +49,7 @@
 #include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
-#include "platform/scripted.h"
+#include "platform/scripted/scripted.h"
 #include "render/scene.h"
 
 static const float DEGREES_PER_RADIAN = 57.29578f;

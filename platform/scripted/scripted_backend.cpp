@@ -7,7 +7,7 @@
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 
-#include "platform/scripted.h"
+#include "platform/scripted/scripted.h"
 
 struct PlatformWindow {
     bool borderless;

@@ -5,7 +5,7 @@
 
 #include "app/shell.h"
 #include "flight/aircraft.h"
-#include "platform/scripted.h"
+#include "platform/scripted/scripted.h"
 #include "program_state.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The BMP decoder: exact RGB rows for each layout, rejection of damaged or
 // hostile files, reading from disk, and the fuzz seed corpus.
-#include "platform/platform.h"
+#include "bmp/bmp_decoder.h"
 
 #include "bmp_fixtures.h"
 

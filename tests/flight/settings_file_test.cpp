@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 
 #include "flight/aircraft.h"
-#include "platform/scripted.h"
+#include "platform/scripted/scripted.h"
 #include "working_folder.h"
 
 // The twenty lines of a settings file; values on lines 2, 5, 8, 11, 14, 17, 20.

@@ -1,6 +1,6 @@
 // libFuzzer target for the BMP decoder: any bytes must give a picture or
 // none, without reading or writing outside them.
-#include "platform/platform.h"
+#include "bmp/bmp_decoder.h"
 
 #include <cstddef>
 #include <cstdint>

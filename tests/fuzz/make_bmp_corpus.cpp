@@ -2,7 +2,7 @@
 // fixtures the decoder tests check. Rebuild and rerun after changing them:
 //   g++ -std=c++17 -I. tests/fuzz/make_bmp_corpus.cpp -o /tmp/make_bmp_corpus
 //   /tmp/make_bmp_corpus tests/fuzz/bmp_corpus
-#include "tests/platform/bmp_fixtures.h"
+#include "tests/bmp/bmp_fixtures.h"
 
 #include <cstdio>
 #include <string>

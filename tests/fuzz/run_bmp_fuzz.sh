@@ -17,7 +17,7 @@ cp "$root"/tests/fuzz/bmp_corpus/* "$work/corpus/"
 
 clang++ -std=c++17 -g -O1 -Wall -Wextra -ffp-contract=off \
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer \
-    -I "$root" "$root/tests/fuzz/bmp_fuzz.cpp" "$root/platform/bmp_decoder.cpp" "$root/platform/data_file.cpp" -o "$work/bmp_fuzz"
+    -I "$root" "$root/tests/fuzz/bmp_fuzz.cpp" "$root/bmp/bmp_decoder.cpp" "$root/platform/posix/data_file.cpp" -o "$work/bmp_fuzz"
 
 # A 4 KiB input can still declare a picture far larger than itself; the
 # memory limit catches a decoder that allocates before checking the file.

@@ -12,7 +12,7 @@ mkdir -p "$work/corpus" "$work/findings"
 cp "$root"/tests/fuzz/settings_corpus/* "$work/corpus/"
 clang++ -std=c++17 -g -O1 -Wall -Wextra -ffp-contract=off \
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer \
-    -I "$root" "$root/tests/fuzz/settings_fuzz.cpp" "$root"/flight/*.cpp "$root/platform/data_file.cpp" -o "$work/settings_fuzz"
+    -I "$root" "$root/tests/fuzz/settings_fuzz.cpp" "$root"/flight/*.cpp "$root/platform/posix/data_file.cpp" -o "$work/settings_fuzz"
 status=0
 "$work/settings_fuzz" -max_total_time="$2" -max_len=4096 -print_final_stats=1 \
     -artifact_prefix="$work/findings/" "$work/corpus" >"$work/fuzz.log" 2>&1 || status=$?

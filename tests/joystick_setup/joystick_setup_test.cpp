@@ -1,38 +1,16 @@
-// joystick.ini: what the reader takes and refuses, and what the backend then
-// flies with for the named joystick, another one, or a damaged file.
-#include "sdl_fixture.h"
+// joystick.ini: what the reader takes and refuses, and where it lives.
+#include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <string>
 
-#include "platform/joystick_setup.h"
+#include "joystick_setup/joystick_setup.h"
+#include "setup_files.h"
 
 namespace {
-
-const char* const GOOD_FILE =
-    "# written by hand\r\n"
-    "device = Bench Transmitter\r\n"
-    "\r\n"
-    "[aileron]\r\n"
-    "  axis = 2\r\n"
-    "minimum=-20000\r\n"
-    "rest = 1000\r\n"
-    "maximum = 22000\r\n"
-    "reversed = yes\r\n"
-    "; the elevator\r\n"
-    "[elevator]\r\n"
-    "axis = 0\r\n"
-    "minimum = -30000\r\n"
-    "rest = -500\r\n"
-    "maximum = 31000\r\n"
-    "reversed = no\r\n";
-
-std::string Replace(std::string text, const std::string& from, const std::string& to)
-{
-    size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return at == std::string::npos ? text : text.replace(at, from.size(), to);
-}
 
 void ExpectAxis(const JoystickAxis& axis, int index, int minimum, int rest, int maximum, bool reversed)
 {
@@ -43,7 +21,27 @@ void ExpectAxis(const JoystickAxis& axis, int index, int minimum, int rest, int 
     EXPECT_EQ(axis.reversed, reversed);
 }
 
-using SetupFile = SdlJoystickTest;
+// A private configuration folder for each test.
+struct SetupFile : ::testing::Test {
+    std::string configHome; // XDG_CONFIG_HOME for this test
+
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/zephyr-joystick-XXXXXX";
+        configHome = mkdtemp(pattern);
+        setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+    }
+    void TearDown() override { std::filesystem::remove_all(configHome); }
+
+    std::string SetupFilePath() const { return configHome + "/zephyr/joystick.ini"; }
+    void WriteSetupFile(const std::string& contents) const
+    {
+        std::filesystem::create_directories(configHome + "/zephyr");
+        FILE* file = fopen(SetupFilePath().c_str(), "wb");
+        fwrite(contents.data(), 1, contents.size(), file);
+        fclose(file);
+    }
+};
 
 TEST_F(SetupFile, AHandWrittenFileIsReadWithCommentsBlanksAndWindowsLineEnds)
 {
@@ -97,9 +95,9 @@ struct DamagedCase {
 
 void PrintTo(const DamagedCase& damaged, std::ostream* out) { *out << damaged.name; }
 
-struct DamagedFile : SdlJoystickTest, ::testing::WithParamInterface<DamagedCase> {
-    void SetUp() override { SdlJoystickTest::SetUp(); }
-    void TearDown() override { SdlJoystickTest::TearDown(); }
+struct DamagedFile : SetupFile, ::testing::WithParamInterface<DamagedCase> {
+    void SetUp() override { SetupFile::SetUp(); }
+    void TearDown() override { SetupFile::TearDown(); }
 };
 
 TEST_P(DamagedFile, IsRefusedNamingWhatIsWrong)
@@ -131,84 +129,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, ::testing::Values(
     DamagedCase{"line_too_long", Replace(GOOD_FILE, "# written by hand", "# " + std::string(400, 'x')), "line 1: too long"},
     DamagedCase{"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), "line 1"}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
-
-// The backend with a file: the named joystick flies on the file's axes,
-// range, rest and reversal; another joystick, or a damaged file, on the defaults.
-struct SetupInUse : SdlJoystickTest {
-    int device = -1;
-    void AttachAndCapture(const char* name)
-    {
-        device = Attach(name, 4);
-        TakeFor(20);
-        CaptureJoystick(s_window); // reads the file again
-    }
-    intptr_t PositionAt(int16_t axis2, int16_t axis0)
-    {
-        SetAxis(device, 2, axis2);
-        SetAxis(device, 0, axis0);
-        intptr_t packed = -1;
-        EXPECT_TRUE(NextPosition(&packed));
-        return packed;
-    }
-};
-
-int XOf(intptr_t packed) { return (int)(packed & 0xFFFF); }
-int YOf(intptr_t packed) { return (int)((packed >> 16) & 0xFFFF); }
-
-TEST_F(SetupInUse, TheNamedJoystickFliesOnTheRecordedAxesRangeRestAndReversal)
-{
-    WriteSetupFile(GOOD_FILE);
-    AttachAndCapture("Bench Transmitter");
-    intptr_t atRest = PositionAt(1000, -500);
-    EXPECT_EQ(XOf(atRest) >> 9, 63) << "the recorded rest commands no roll";
-    EXPECT_EQ(YOf(atRest) >> 10, 31) << "the recorded rest commands no pitch";
-    EXPECT_EQ(PositionAt(1000, -500), PositionAt(1000 + 500, -500 - 800)) << "jitter round the recorded rest";
-
-    intptr_t ends = PositionAt(22000, -30000); // aileron reversed: its maximum is full left
-    EXPECT_EQ(XOf(ends), 0);
-    EXPECT_EQ(YOf(ends), 0);
-    ends = PositionAt(-20000, 31000);
-    EXPECT_EQ(XOf(ends), 65535);
-    EXPECT_EQ(YOf(ends), 65535);
-    intptr_t past = PositionAt(-32768, 32767); // past the recorded ends: held at them
-    EXPECT_EQ(XOf(past), 65535);
-    EXPECT_EQ(YOf(past), 65535);
-}
-
-TEST_F(SetupInUse, AnotherJoystickFliesOnTheDefaultsAndSaysSo)
-{
-    WriteSetupFile(GOOD_FILE);
-    ::testing::internal::CaptureStderr();
-    AttachAndCapture("Game Pad");
-    std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("Bench Transmitter"), std::string::npos) << said;
-    EXPECT_NE(said.find("Game Pad"), std::string::npos) << said;
-    intptr_t packed = PositionAt(-20000, 32767); // axis 2 means nothing now; axis 0 is x
-    EXPECT_EQ(XOf(packed), 65535);
-    EXPECT_EQ(YOf(packed) >> 10, 31);
-}
-
-TEST_F(SetupInUse, ADamagedFileGivesOneLineAndTheDefaults)
-{
-    WriteSetupFile(Replace(GOOD_FILE, "rest = 1000", "rest = lots"));
-    ::testing::internal::CaptureStderr();
-    AttachAndCapture("Bench Transmitter");
-    std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find(SetupFilePath() + ": line 7:"), std::string::npos) << said;
-    EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
-    intptr_t packed = PositionAt(0, 0);
-    EXPECT_EQ(XOf(packed) >> 9, 63);
-    EXPECT_EQ(PositionAt(0, -32768) & 0xFFFF, 0) << "axis 0 steers the ailerons again";
-}
-
-TEST_F(SetupInUse, AFileNamingAMissingAxisFallsBackToTheDefaults)
-{
-    WriteSetupFile(Replace(GOOD_FILE, "  axis = 2", "axis = 7"));
-    ::testing::internal::CaptureStderr();
-    AttachAndCapture("Bench Transmitter");
-    std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("axis"), std::string::npos) << said;
-    EXPECT_EQ(PositionAt(0, 32767) & 0xFFFF, 65535);
-}
 
 } // namespace

@@ -10,7 +10,7 @@
 
 #include "flight/aircraft.h"
 #include "gl_capture.h"
-#include "platform/scripted.h"
+#include "platform/scripted/scripted.h"
 #include "program_state.h"
 #include "render/scene.h"
 

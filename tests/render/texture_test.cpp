@@ -7,7 +7,7 @@
 #include "app/shell.h"
 #include "bmp_writer.h"
 #include "gl_capture.h"
-#include "platform/scripted.h"
+#include "platform/scripted/scripted.h"
 #include "program_state.h"
 #include "render/scene.h"
 

@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 #include <cstdlib>
 
-#include "platform/scripted.h"
+#include "platform/scripted/scripted.h"
 
 void HeadlessGlTest::SetUp()
 {

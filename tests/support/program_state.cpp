@@ -5,7 +5,7 @@
 #include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
-#include "platform/scripted.h"
+#include "platform/scripted/scripted.h"
 #include "render/scene.h"
 
 void ResetProgramState()

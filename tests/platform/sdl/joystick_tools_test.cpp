@@ -11,7 +11,8 @@
 #include <future>
 #include <string>
 
-#include "platform/joystick_setup.h"
+#include "app/joystick_tools.h"
+#include "joystick_setup/joystick_setup.h"
 
 namespace {
 

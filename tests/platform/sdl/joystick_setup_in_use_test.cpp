@@ -1,0 +1,90 @@
+// joystick.ini in use: what the backend flies with for the named joystick,
+// another one, or a damaged file.
+#include "sdl_fixture.h"
+
+#include <string>
+
+#include "tests/joystick_setup/setup_files.h"
+
+namespace {
+
+// The backend with a file: the named joystick flies on the file's axes,
+// range, rest and reversal; another joystick, or a damaged file, on the defaults.
+struct SetupInUse : SdlJoystickTest {
+    int device = -1;
+    void AttachAndCapture(const char* name)
+    {
+        device = Attach(name, 4);
+        TakeFor(20);
+        CaptureJoystick(s_window); // reads the file again
+    }
+    intptr_t PositionAt(int16_t axis2, int16_t axis0)
+    {
+        SetAxis(device, 2, axis2);
+        SetAxis(device, 0, axis0);
+        intptr_t packed = -1;
+        EXPECT_TRUE(NextPosition(&packed));
+        return packed;
+    }
+};
+
+int XOf(intptr_t packed) { return (int)(packed & 0xFFFF); }
+int YOf(intptr_t packed) { return (int)((packed >> 16) & 0xFFFF); }
+
+TEST_F(SetupInUse, TheNamedJoystickFliesOnTheRecordedAxesRangeRestAndReversal)
+{
+    WriteSetupFile(GOOD_FILE);
+    AttachAndCapture("Bench Transmitter");
+    intptr_t atRest = PositionAt(1000, -500);
+    EXPECT_EQ(XOf(atRest) >> 9, 63) << "the recorded rest commands no roll";
+    EXPECT_EQ(YOf(atRest) >> 10, 31) << "the recorded rest commands no pitch";
+    EXPECT_EQ(PositionAt(1000, -500), PositionAt(1000 + 500, -500 - 800)) << "jitter round the recorded rest";
+
+    intptr_t ends = PositionAt(22000, -30000); // aileron reversed: its maximum is full left
+    EXPECT_EQ(XOf(ends), 0);
+    EXPECT_EQ(YOf(ends), 0);
+    ends = PositionAt(-20000, 31000);
+    EXPECT_EQ(XOf(ends), 65535);
+    EXPECT_EQ(YOf(ends), 65535);
+    intptr_t past = PositionAt(-32768, 32767); // past the recorded ends: held at them
+    EXPECT_EQ(XOf(past), 65535);
+    EXPECT_EQ(YOf(past), 65535);
+}
+
+TEST_F(SetupInUse, AnotherJoystickFliesOnTheDefaultsAndSaysSo)
+{
+    WriteSetupFile(GOOD_FILE);
+    ::testing::internal::CaptureStderr();
+    AttachAndCapture("Game Pad");
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Bench Transmitter"), std::string::npos) << said;
+    EXPECT_NE(said.find("Game Pad"), std::string::npos) << said;
+    intptr_t packed = PositionAt(-20000, 32767); // axis 2 means nothing now; axis 0 is x
+    EXPECT_EQ(XOf(packed), 65535);
+    EXPECT_EQ(YOf(packed) >> 10, 31);
+}
+
+TEST_F(SetupInUse, ADamagedFileGivesOneLineAndTheDefaults)
+{
+    WriteSetupFile(Replace(GOOD_FILE, "rest = 1000", "rest = lots"));
+    ::testing::internal::CaptureStderr();
+    AttachAndCapture("Bench Transmitter");
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(SetupFilePath() + ": line 7:"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+    intptr_t packed = PositionAt(0, 0);
+    EXPECT_EQ(XOf(packed) >> 9, 63);
+    EXPECT_EQ(PositionAt(0, -32768) & 0xFFFF, 0) << "axis 0 steers the ailerons again";
+}
+
+TEST_F(SetupInUse, AFileNamingAMissingAxisFallsBackToTheDefaults)
+{
+    WriteSetupFile(Replace(GOOD_FILE, "  axis = 2", "axis = 7"));
+    ::testing::internal::CaptureStderr();
+    AttachAndCapture("Bench Transmitter");
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("axis"), std::string::npos) << said;
+    EXPECT_EQ(PositionAt(0, 32767) & 0xFFFF, 65535);
+}
+
+} // namespace
