@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -56,19 +56,23 @@ const Service SERVICES[] = {
     Named("OpenDataFile", &OpenDataFile),
 };
 
-// The functions the header declares: a return type at the start of a line,
-// then the name and its opening parenthesis.
+// The functions the header declares: a line that starts with the return
+// type, then the name and its opening parenthesis.
 std::set<std::string> DeclaredServices()
 {
     std::ifstream header(ZEPHYR_SOURCE_DIR "/platform/platform.h");
     EXPECT_TRUE(header.good());
-    static const std::regex DECLARATION(R"(^[A-Za-z_]\w*\*?\s+\*?([A-Za-z_]\w*)\()");
     std::set<std::string> names;
     std::string line;
-    std::smatch match;
-    while (std::getline(header, line))
-        if (line.rfind("typedef", 0) != 0 && std::regex_search(line, match, DECLARATION))
-            names.insert(match[1]);
+    while (std::getline(header, line)) {
+        size_t open = line.find('(');
+        if (line.empty() || !isalpha((unsigned char)line[0]) || line.rfind("typedef", 0) == 0 ||
+            open == std::string::npos)
+            continue;
+        size_t start = line.find_last_of(" *", open);
+        if (start != std::string::npos && start + 1 < open)
+            names.insert(line.substr(start + 1, open - start - 1));
+    }
     return names;
 }
 
