@@ -1,5 +1,6 @@
 // Pilot controls: held keys polled once a frame, joystick positions as they
 // arrive between frames.
+#include "aids/aids.h"
 #include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
@@ -67,6 +68,7 @@ void PollKeyboard()
         g_joystickEnabled = true;
     if (IsKeyDown('K'))
         g_joystickEnabled = false;
+    PollAidKeys();
 }
 
 // Back to the launch point of the game mode. Also marks the aircraft launched

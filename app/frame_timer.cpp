@@ -1,13 +1,16 @@
 // The frame timer: the frame rate in the title once a second, and the physics
-// step, which is the reciprocal of the last closed second's frame count.
+// step, which is the reciprocal of the last closed second's frame count, times
+// the clock rate (half in slow motion).
 #include <cstdio>
 
+#include "aids/aids.h"
 #include "app/shell.h"
 #include "flight/aircraft.h"
 
 static float framesThisSecond;
 static float lastSecondMark; // s
 static char frameTitle[64];
+static float appliedClockRate = 1;
 
 void TickFrameTimer()
 {
@@ -19,8 +22,13 @@ void TickFrameTimer()
         snprintf(frameTitle, sizeof frameTitle, "Current Frames Per Second: %d", (int)framesThisSecond);
         // Two frames or fewer would make a step too coarse to fly; keep the last one.
         if (framesThisSecond > 2)
-            g_frameTime = 1 / framesThisSecond;
+            g_frameTime = appliedClockRate / framesThisSecond;
         SetWindowTitle(g_window, frameTitle);
         framesThisSecond = 0;
+    }
+    // A new clock rate applies from this frame on, not from the next second.
+    if (ClockRate() != appliedClockRate) {
+        g_frameTime = g_frameTime * (ClockRate() / appliedClockRate);
+        appliedClockRate = ClockRate();
     }
 }

@@ -36,15 +36,26 @@ void CreateRenderContext(int width, int height)
     ResizeViewport(width, height);
 }
 
+static float s_aspect = 1; // width / height of the last viewport
+
 // Leaves the modelview matrix selected, as every drawing operation expects.
 void ResizeViewport(int width, int height)
 {
     if (height == 0)
         height = 1;
     glViewport(0, 0, width, height);
+    s_aspect = (float)width / (float)height;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(FIELD_OF_VIEW, (double)((float)width / (float)height), NEAR_PLANE, FAR_PLANE);
+    gluPerspective(FIELD_OF_VIEW, (double)s_aspect, NEAR_PLANE, FAR_PLANE);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+}
+
+void LoadPerspective(float fieldOfView)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective((double)fieldOfView, (double)s_aspect, NEAR_PLANE, FAR_PLANE);
+    glMatrixMode(GL_MODELVIEW);
 }

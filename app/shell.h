@@ -41,6 +41,9 @@ void EnterFullScreenMode();
 bool ApplyPixelFormat(DeviceContextHandle deviceContext);
 void CreateRenderContext(int width, int height);
 void ResizeViewport(int width, int height);
+// The perspective of the last viewport with another vertical field of view
+// (degrees); the modelview matrix stays as it is, and selected.
+void LoadPerspective(float fieldOfView);
 intptr_t MainWindowProc(WindowHandle window, uint32_t id, uintptr_t wParam, intptr_t lParam);
 
 void StartUp(WindowHandle window);

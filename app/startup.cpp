@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "app/shell.h"
+#include "prefs/preferences.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
 #include "render/scene.h"
@@ -68,4 +69,5 @@ void StartUp(WindowHandle window)
         g_viewMode = 2;
         WriteRaceLaunchState(g_aircraft);
     }
+    ReadPreferences();
 }

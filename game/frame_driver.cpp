@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "aids/aids.h"
 #include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
@@ -46,11 +47,13 @@ void DrawFrame()
     glLoadIdentity();
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     SetView(aircraft);
+    ApplyFieldOfView(aircraft);
     DrawTerrain(g_heightMap);
     DrawSkyBox(500, 0, 500, 2000, 2000, 2000);
     JudgeGroundContact(aircraft);
     DrawDebrief(aircraft);
 
+    ApplyTrainer(aircraft);
     ComputeBodyAxes(aircraft);
     ComputeAeroCoefficients(aircraft);
     ComputeForces(aircraft);
@@ -58,6 +61,7 @@ void DrawFrame()
     ComputeAngularAccelerations(aircraft);
     if (g_flying)
         IntegrateMotion(aircraft);
+    RestorePilotInputs(aircraft);
 
     // Before the first launch the points are refreshed from the unchanged body
     // points; while flying they turn and are committed; paused they stay.
@@ -67,6 +71,7 @@ void DrawFrame()
     glTranslatef(aircraft.position.x, aircraft.position.y, aircraft.position.z);
     DrawAircraftModel(&aircraft);
     glPopMatrix();
+    DrawShadow(aircraft);
     if (g_launched && g_flying)
         CommitBodyPoints(aircraft);
 
@@ -76,10 +81,12 @@ void DrawFrame()
         ClearControlInputs(aircraft);
     if (g_hudVisible)
         DrawInstruments();
+    DrawAidLabels(aircraft);
     if (g_raceMode == 1) {
         UpdateAndDrawPylon(g_pylons[0], aircraft);
         UpdateAndDrawPylon(g_pylons[1], aircraft);
         UpdateRace();
     }
+    DrawCloseUp(aircraft);
     SwapFrameBuffers(g_deviceContext);
 }

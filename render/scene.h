@@ -37,6 +37,9 @@ void LoadHeightMap(const char* fileName, int byteCount, unsigned char* buffer);
 // Ground height in feet under (x, z); any coordinate wraps onto the map. In
 // race mode the landscape is a fifth of its stored height.
 int TerrainHeightAt(const unsigned char* map, int x, int z);
+// Height in feet of the ground as drawn (the mesh between its 16 ft grid
+// points) under (x, z).
+float DrawnGroundHeight(const unsigned char* map, float x, float z);
 void SetTerrainTexCoord(float x, float z);
 void DrawTerrain(const unsigned char* map);
 

@@ -1,6 +1,7 @@
 // The height-map terrain: loading the samples, the height lookup under a
 // point and the drawing of the ground as one triangle strip.
 #include <GL/gl.h>
+#include <cmath>
 #include <cstdio>
 
 #include "flight/aircraft.h"
@@ -48,6 +49,24 @@ int TerrainHeightAt(const unsigned char* map, int x, int z)
     if (g_raceMode == 1)
         return (int)(sample * RACE_HEIGHT_SCALE);
     return sample;
+}
+
+// Every cell of the strip is split along its diagonal from (x, z) to
+// (x + 16, z + 16), whichever way the strip runs.
+float DrawnGroundHeight(const unsigned char* map, float x, float z)
+{
+    float cellX = std::floor(x / TERRAIN_STEP) * TERRAIN_STEP;
+    float cellZ = std::floor(z / TERRAIN_STEP) * TERRAIN_STEP;
+    float u = (x - cellX) / TERRAIN_STEP, v = (z - cellZ) / TERRAIN_STEP;
+    int x0 = (int)cellX, z0 = (int)cellZ;
+    float h00 = (float)TerrainHeightAt(map, x0, z0);
+    float h11 = (float)TerrainHeightAt(map, x0 + TERRAIN_STEP, z0 + TERRAIN_STEP);
+    if (u >= v) {
+        float h10 = (float)TerrainHeightAt(map, x0 + TERRAIN_STEP, z0);
+        return h00 + u * (h10 - h00) + v * (h11 - h10);
+    }
+    float h01 = (float)TerrainHeightAt(map, x0, z0 + TERRAIN_STEP);
+    return h00 + v * (h01 - h00) + u * (h11 - h01);
 }
 
 void SetTerrainTexCoord(float x, float z)

@@ -12,7 +12,8 @@ static bool s_stopDelivered;
 
 // The keys the program uses besides the letters, which follow the keyboard
 // layout as Win32's do. Key events are matched by key, the polled state by
-// place: digits are those of the main keyboard.
+// place: digits are those of the main keyboard; + and - are down on the main
+// keyboard or on the keypad.
 struct KeyPlace {
     int virtualKey;
     SDL_Keycode key;
@@ -37,6 +38,10 @@ static const KeyPlace KEYS[] = {
     {'7', SDLK_7, SDL_SCANCODE_7},
     {'8', SDLK_8, SDL_SCANCODE_8},
     {'9', SDLK_9, SDL_SCANCODE_9},
+    {VKEY_PLUS, SDLK_EQUALS, SDL_SCANCODE_EQUALS},
+    {VKEY_PLUS, SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS},
+    {VKEY_MINUS, SDLK_MINUS, SDL_SCANCODE_MINUS},
+    {VKEY_MINUS, SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS},
 };
 
 // Win32 virtual-key code of an SDL key, or 0 for keys the program has no use for.
@@ -50,15 +55,6 @@ static int VirtualKeyOf(SDL_Keycode key)
     return 0;
 }
 
-static SDL_Scancode ScancodeOf(int virtualKey)
-{
-    if (virtualKey >= 'A' && virtualKey <= 'Z')
-        return SDL_GetScancodeFromKey(SDLK_a + (virtualKey - 'A'));
-    for (const KeyPlace& place : KEYS)
-        if (place.virtualKey == virtualKey)
-            return place.scancode;
-    return SDL_SCANCODE_UNKNOWN;
-}
 
 void Enqueue(uint32_t id, uintptr_t wParam, intptr_t lParam)
 {
@@ -171,10 +167,13 @@ bool IsKeyDown(int virtualKey)
 {
     if (!WindowAlive() || SDL_GetKeyboardFocus() != g_sdlWindow.sdl)
         return false;
-    SDL_Scancode scancode = ScancodeOf(virtualKey);
-    if (scancode == SDL_SCANCODE_UNKNOWN)
-        return false;
-    return SDL_GetKeyboardState(nullptr)[scancode] != 0;
+    const Uint8* state = SDL_GetKeyboardState(nullptr);
+    if (virtualKey >= 'A' && virtualKey <= 'Z')
+        return state[SDL_GetScancodeFromKey(SDLK_a + (virtualKey - 'A'))] != 0;
+    for (const KeyPlace& place : KEYS)
+        if (place.virtualKey == virtualKey && state[place.scancode])
+            return true;
+    return false;
 }
 
 uint32_t ReadMilliseconds() { return SDL_GetTicks(); }

@@ -20,6 +20,8 @@ E2E_XVFB_PID=
 E2E_WORK_DIR=$(mktemp -d /tmp/zephyr-e2e.XXXXXX)
 E2E_STDOUT=$E2E_WORK_DIR/stdout.txt
 E2E_STDERR=$E2E_WORK_DIR/stderr.txt
+# The program's remembered choices (and the joystick setup) stay with the test.
+export XDG_CONFIG_HOME=$E2E_WORK_DIR/config
 
 e2e_fail() {
     echo "FAIL: $* (display $DISPLAY)" >&2

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "aids/aids.h"
 #include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
@@ -31,4 +32,5 @@ void ResetProgramState()
     memset(g_textures, 0, sizeof g_textures);
     memset(g_heightMap, 0, sizeof g_heightMap);
     g_fontListBase = 0;
+    ResetAids();
 }

@@ -1,0 +1,25 @@
+// What the aids say on screen: the trainer beside the readouts, its flare
+// cue, and slow motion whenever it is on.
+#include <GL/gl.h>
+
+#include "aids/aids.h"
+#include "app/shell.h"
+#include "flight/aircraft.h"
+#include "render/scene.h"
+
+void DrawAidLabels(const Aircraft& aircraft)
+{
+    bool trainerLabel = g_aids.trainer && g_hudVisible;
+    bool cue = FlareCueShowing(aircraft);
+    if (!trainerLabel && !cue && !g_aids.slowMotion)
+        return;
+    glDisable(GL_TEXTURE_2D);
+    glColor3f(1, 1, 1);
+    if (trainerLabel)
+        DrawScreenText(50, 520, "Trainer on");
+    if (g_aids.slowMotion)
+        DrawScreenText(260, 520, "Slow motion: half speed");
+    if (cue)
+        DrawScreenText(330, 200, "FLARE: hold Down");
+    glEnable(GL_TEXTURE_2D);
+}

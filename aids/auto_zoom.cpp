@@ -1,0 +1,68 @@
+// Auto-zoom and the hand-set field of view of views 1 and 2: the law that
+// keeps a distant model a readable size, and the frame's projection.
+#include <GL/gl.h>
+#include <cmath>
+
+#include "aids/aids.h"
+#include "app/shell.h"
+#include "flight/aircraft.h"
+
+static const float DEGREES_PER_RADIAN = 57.29578f;
+// The field of view follows its target with this time constant (s), so it
+// glides where the target jumps: a change of view, auto-zoom switched.
+static const float ZOOM_FOLLOW_TIME = 0.25f;
+// Closer than this (degrees) the field of view is taken as arrived.
+static const float ZOOM_ARRIVED = 0.01f;
+
+static float s_fieldOfView = WIDEST_FIELD_OF_VIEW; // degrees, this frame's
+static float s_appliedFieldOfView = WIDEST_FIELD_OF_VIEW;
+
+float AutoZoomFieldOfView(float distance)
+{
+    if (!(distance > 0))
+        return WIDEST_FIELD_OF_VIEW;
+    float degrees = 2 * std::atan(MODEL_SPAN / (2 * distance * MODEL_SCREEN_SHARE)) * DEGREES_PER_RADIAN;
+    if (degrees > WIDEST_FIELD_OF_VIEW)
+        return WIDEST_FIELD_OF_VIEW;
+    if (degrees < NARROWEST_FIELD_OF_VIEW)
+        return NARROWEST_FIELD_OF_VIEW;
+    return degrees;
+}
+
+float DistanceFromEye(const Aircraft& aircraft)
+{
+    float m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    const Vector3& p = aircraft.position;
+    float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+    float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+    float z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
+    return std::sqrt(x * x + y * y + z * z);
+}
+
+void ApplyFieldOfView(const Aircraft& aircraft)
+{
+    if (g_viewMode == 3) {
+        s_fieldOfView = WIDEST_FIELD_OF_VIEW;
+    } else {
+        float target = g_aids.autoZoom ? AutoZoomFieldOfView(DistanceFromEye(aircraft)) : g_handFieldOfView;
+        float follow = 1 - std::exp(-g_frameTime / ZOOM_FOLLOW_TIME);
+        s_fieldOfView += (target - s_fieldOfView) * follow;
+        if (std::fabs(target - s_fieldOfView) < ZOOM_ARRIVED)
+            s_fieldOfView = target;
+    }
+    if (s_fieldOfView == WIDEST_FIELD_OF_VIEW && s_appliedFieldOfView == WIDEST_FIELD_OF_VIEW)
+        return;
+    LoadPerspective(s_fieldOfView);
+    s_appliedFieldOfView = s_fieldOfView;
+}
+
+float CurrentFieldOfView()
+{
+    return s_fieldOfView;
+}
+
+void ResetFieldOfView()
+{
+    s_fieldOfView = s_appliedFieldOfView = WIDEST_FIELD_OF_VIEW;
+}

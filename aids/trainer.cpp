@@ -1,0 +1,113 @@
+// The trainer: a self-levelling gyro between the sticks and the model. The
+// pilot's roll input asks for a bank (full input: the bank limit) instead of
+// a roll, so with the stick let go the wings come back level; near the pitch
+// limit the elevator is eased off and beyond it pushed back. Its approach cue
+// tells when to hold Down for the flare.
+#include <cmath>
+
+#include "aids/aids.h"
+#include "app/shell.h"
+#include "flight/aircraft.h"
+#include "render/scene.h"
+
+static const float DEGREES_PER_RADIAN = 57.29578f;
+
+// Roll: the bank asked for is reached with this time constant (s), at no more
+// than the roll rate below; the aileron that gives a roll rate grows as the
+// square of the airspeed falls, as a gyro tuned to the model would have it.
+static const float LEVELLING_TIME = 0.3f;       // s
+static const float MOST_ROLL_RATE = 120;        // degrees/s
+static const float ROLL_RATE_GAIN = 200;        // aileron x (ft/s)^2 per degree/s
+static const float SLOWEST_AIRSPEED = 10;       // ft/s, below it the gain stops growing
+static const float KEY_AILERON = 40;            // the arrow keys' input before the rate
+// Pitch: within this margin (degrees) of the limit the pilot's elevator
+// toward it fades out; beyond the limit the elevator pushes back.
+static const float PITCH_MARGIN = 10;
+static const float PITCH_PUSH_BACK = 1.5f;      // elevator per degree beyond the limit
+
+// Approach cue: the flare is due once the height above the ground is no more
+// than this height plus the sink rate times the lead time.
+static const float FLARE_HEIGHT = 4;            // ft
+static const float FLARE_LEAD_TIME = 1.0f;      // s
+static const float CUE_STEEPEST_BANK = 20;      // degrees; steeper is no straight approach
+
+static float s_pilotAileron, s_pilotElevator;
+static bool s_aided; // the aircraft holds the aided inputs
+
+static float Clamp(float value, float low, float high)
+{
+    return value < low ? low : value > high ? high : value;
+}
+
+// Degrees, positive with the right wingtip higher; beyond 90 when inverted.
+static float BankDegrees(const Aircraft& aircraft)
+{
+    return std::atan2(aircraft.wingAxis.y, aircraft.upAxis.y) * DEGREES_PER_RADIAN;
+}
+
+// Degrees, positive nose up.
+static float PitchDegrees(const Aircraft& aircraft)
+{
+    return std::asin(Clamp(aircraft.headingAxis.y, -1, 1)) * DEGREES_PER_RADIAN;
+}
+
+static float AidedAileron(const Aircraft& aircraft, float pilot)
+{
+    float most = KEY_AILERON * aircraft.aileronRate;
+    float asked = -Clamp(pilot / most, -1, 1) * TRAINER_BANK_LIMIT; // roll right asks for the right wing low
+    // Rolling right lowers the right wingtip.
+    float rollRate = Clamp((BankDegrees(aircraft) - asked) / LEVELLING_TIME, -MOST_ROLL_RATE, MOST_ROLL_RATE);
+    float speed = aircraft.speed > SLOWEST_AIRSPEED ? aircraft.speed : SLOWEST_AIRSPEED;
+    float aileron = (rollRate + (rollRate - aircraft.rollRate)) * ROLL_RATE_GAIN / (speed * speed);
+    return Clamp(aileron, -most, most);
+}
+
+static float AidedElevator(const Aircraft& aircraft, float pilot)
+{
+    float pitch = PitchDegrees(aircraft);
+    float room = TRAINER_PITCH_LIMIT - (pilot > 0 ? pitch : -pitch);
+    float elevator = pilot * Clamp(room / PITCH_MARGIN, 0, 1);
+    if (pitch > TRAINER_PITCH_LIMIT)
+        elevator -= (pitch - TRAINER_PITCH_LIMIT) * PITCH_PUSH_BACK;
+    if (pitch < -TRAINER_PITCH_LIMIT)
+        elevator += (-TRAINER_PITCH_LIMIT - pitch) * PITCH_PUSH_BACK;
+    return elevator;
+}
+
+void ApplyTrainer(Aircraft& aircraft)
+{
+    s_aided = g_aids.trainer;
+    if (!s_aided)
+        return;
+    s_pilotAileron = aircraft.aileronInput;
+    s_pilotElevator = aircraft.elevatorInput;
+    aircraft.aileronInput = AidedAileron(aircraft, s_pilotAileron);
+    aircraft.elevatorInput = AidedElevator(aircraft, s_pilotElevator);
+}
+
+void RestorePilotInputs(Aircraft& aircraft)
+{
+    if (!s_aided)
+        return;
+    aircraft.aileronInput = s_pilotAileron;
+    aircraft.elevatorInput = s_pilotElevator;
+    s_aided = false;
+}
+
+bool FlareCueShowing(const Aircraft& aircraft)
+{
+    if (!g_aids.trainer || !g_flying || aircraft.thrust > 0)
+        return false;
+    const Vector3& p = aircraft.position;
+    float height = p.y - DrawnGroundHeight(g_heightMap, p.x, p.z);
+    float sink = -aircraft.velocity.y;
+    if (!(sink > 0) || std::fabs(BankDegrees(aircraft)) > CUE_STEEPEST_BANK)
+        return false;
+    return height <= FLARE_HEIGHT + sink * FLARE_LEAD_TIME;
+}
+
+void ResetTrainer()
+{
+    s_pilotAileron = s_pilotElevator = 0;
+    s_aided = false;
+}

@@ -1,0 +1,193 @@
+// zephyr.conf: one "name = on|off" line for each remembered aid, with a
+// comment above it; read once at start-up, written whole when a choice changes.
+#include "prefs/preferences.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "aids/aids.h"
+
+static const size_t MAX_LINE = 256;
+static const mode_t PRIVATE_FOLDER = 0700;
+
+// The remembered aids, in the file's order. Slow motion is a practice speed
+// for the flight at hand, and starts off in every run.
+static const struct {
+    const char* name;
+    bool AidChoices::*choice;
+    const char* comment;
+} REMEMBERED[] = {
+    {"auto-zoom", &AidChoices::autoZoom, "Z: views 1 and 2 narrow as the model goes away"},
+    {"close-up", &AidChoices::closeUp, "C: a close-up inset while the model looks small"},
+    {"shadow", &AidChoices::shadow, "S: the model's shadow on the ground"},
+    {"trainer", &AidChoices::trainer, "T: wings level themselves, bank and pitch limited, flare cue"},
+};
+
+std::string PreferencesPath()
+{
+    const char* config = getenv("XDG_CONFIG_HOME");
+    if (config && config[0] == '/')
+        return std::string(config) + "/zephyr/zephyr.conf";
+    const char* home = getenv("HOME");
+    if (home && home[0])
+        return std::string(home) + "/.config/zephyr/zephyr.conf";
+    return std::string();
+}
+
+std::string PreferencesText(const AidChoices& choices)
+{
+    std::string text = "# Zephyr's remembered choices, written by the program when one is switched\n"
+                       "# with its key. You may edit it: each setting is \"name = on\" or \"name = off\".\n";
+    for (const auto& aid : REMEMBERED) {
+        text += std::string("\n# ") + aid.comment + "\n";
+        text += std::string(aid.name) + " = " + (choices.*aid.choice ? "on" : "off") + "\n";
+    }
+    return text;
+}
+
+static std::string Trim(const std::string& text)
+{
+    size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return std::string();
+    size_t last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+// One "name = value" line; the problem without its line number.
+static bool ReadSetting(const std::string& line, AidChoices* read, unsigned* given, std::string* problem)
+{
+    size_t equals = line.find('=');
+    if (equals == std::string::npos) {
+        *problem = "expected name = on or off";
+        return false;
+    }
+    std::string name = Trim(line.substr(0, equals));
+    std::string value = Trim(line.substr(equals + 1));
+    for (size_t i = 0; i < sizeof REMEMBERED / sizeof REMEMBERED[0]; i++) {
+        if (name != REMEMBERED[i].name)
+            continue;
+        if (*given & (1u << i)) {
+            *problem = name + " is given twice";
+            return false;
+        }
+        if (value != "on" && value != "off") {
+            *problem = name + " must be on or off, not \"" + value + "\"";
+            return false;
+        }
+        *given |= 1u << i;
+        read->*REMEMBERED[i].choice = value == "on";
+        return true;
+    }
+    *problem = "unknown name \"" + name + "\"";
+    return false;
+}
+
+bool ParsePreferences(FILE* file, AidChoices* choices, std::string* problem)
+{
+    AidChoices read = *choices;
+    unsigned given = 0;
+    char buffer[MAX_LINE + 2];
+    for (int lineNumber = 1; fgets(buffer, sizeof buffer, file); lineNumber++) {
+        std::string where = "line " + std::to_string(lineNumber) + ": ";
+        size_t length = strlen(buffer);
+        if (length == sizeof buffer - 1 && buffer[length - 1] != '\n') {
+            *problem = where + "too long";
+            return false;
+        }
+        std::string line = Trim(buffer);
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (!ReadSetting(line, &read, &given, problem)) {
+            *problem = where + *problem;
+            return false;
+        }
+    }
+    if (ferror(file)) {
+        *problem = strerror(errno);
+        return false;
+    }
+    *choices = read;
+    return true;
+}
+
+void ReadPreferences()
+{
+    std::string path = PreferencesPath();
+    if (path.empty())
+        return;
+    FILE* file = fopen(path.c_str(), "r");
+    if (!file) {
+        if (errno != ENOENT)
+            fprintf(stderr, "zephyr: %s: %s; the aids start off\n", path.c_str(), strerror(errno));
+        return;
+    }
+    AidChoices read;
+    std::string problem;
+    if (ParsePreferences(file, &read, &problem)) {
+        read.slowMotion = g_aids.slowMotion;
+        g_aids = read;
+    } else {
+        fprintf(stderr, "zephyr: %s: %s; the aids start off\n", path.c_str(), problem.c_str());
+    }
+    fclose(file);
+}
+
+// mkdir -p for the folders above the file; the new ones private.
+static bool MakeFolders(const std::string& path)
+{
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        std::string folder = path.substr(0, slash);
+        if (mkdir(folder.c_str(), PRIVATE_FOLDER) != 0 && errno != EEXIST)
+            return false;
+    }
+    return true;
+}
+
+static bool WriteAll(int fd, const std::string& text)
+{
+    size_t written = 0;
+    while (written < text.size()) {
+        ssize_t n = write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        written += (size_t)n;
+    }
+    return true;
+}
+
+// A crash or a full disk at any moment leaves either the old file or the new
+// one, never half of one.
+static bool ReplaceFile(const std::string& path, const std::string& text)
+{
+    if (!MakeFolders(path))
+        return false;
+    std::string temporary = path + ".new";
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    bool good = WriteAll(fd, text) && fsync(fd) == 0;
+    good = close(fd) == 0 && good;
+    if (good && rename(temporary.c_str(), path.c_str()) == 0)
+        return true;
+    int error = errno;
+    unlink(temporary.c_str());
+    errno = error;
+    return false;
+}
+
+void WritePreferences()
+{
+    std::string path = PreferencesPath();
+    if (path.empty())
+        return;
+    if (!ReplaceFile(path, PreferencesText(g_aids)))
+        fprintf(stderr, "zephyr: %s cannot be written: %s; the choice holds for this flight only\n",
+                path.c_str(), strerror(errno));
+}

@@ -1,0 +1,26 @@
+// The pilot's remembered choices: zephyr.conf under $XDG_CONFIG_HOME/zephyr
+// (else ~/.config/zephyr), a short commented text file the program writes
+// whole whenever a remembered aid is switched, and a pilot may edit.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+struct AidChoices;
+
+// The file's path; empty when neither XDG_CONFIG_HOME (absolute) nor HOME is set.
+std::string PreferencesPath();
+
+// At start-up, into g_aids. A missing file leaves every aid off; a damaged
+// one is named in one line on standard error and leaves every aid off.
+void ReadPreferences();
+// The remembered choices of g_aids, written to a temporary file beside the
+// file, flushed to the disk and renamed over it; its folders are made private
+// (0700) when missing. A failure is one line on standard error; the flight
+// goes on with the choices in force.
+void WritePreferences();
+
+// The file's text for these choices, and its reading: false with *problem
+// naming the line and what is wrong with it, *choices untouched.
+std::string PreferencesText(const AidChoices& choices);
+bool ParsePreferences(FILE* file, AidChoices* choices, std::string* problem);
