@@ -12,16 +12,21 @@
 
 static const float DEGREES_PER_RADIAN = 57.29578f;
 
-// Roll: the bank asked for is reached with this time constant (s), at no more
-// than the roll rate below; the aileron that gives a roll rate grows as the
-// square of the airspeed falls, as a gyro tuned to the model would have it.
+// Roll: the bank asked for is approached with this time constant, at no more
+// than the bank rate below. The bank rate is measured from frame to frame, so
+// what the yaw and the pitch do to the bank is corrected too. The aileron that
+// gives a roll rate grows as the square of the airspeed falls, as a gyro tuned
+// to the model would have it.
 static const float LEVELLING_TIME = 0.3f;       // s
-static const float MOST_ROLL_RATE = 120;        // degrees/s
+static const float MOST_BANK_RATE = 120;        // degrees/s
+static const float BANK_RATE_CORRECTION = 2;    // of the shortfall in bank rate
 static const float ROLL_RATE_GAIN = 200;        // aileron x (ft/s)^2 per degree/s
 static const float SLOWEST_AIRSPEED = 10;       // ft/s, below it the gain stops growing
 static const float KEY_AILERON = 40;            // the arrow keys' input before the rate
-// Pitch: within this margin (degrees) of the limit the pilot's elevator
-// toward it fades out; beyond the limit the elevator pushes back.
+// Pitch: the pitch this far ahead (s), at the measured pitch rate, is what
+// the limit is held against. Within the margin (degrees) of the limit the
+// pilot's elevator toward it fades out; beyond the limit it pushes back.
+static const float PITCH_LEAD_TIME = 0.3f;
 static const float PITCH_MARGIN = 10;
 static const float PITCH_PUSH_BACK = 1.5f;      // elevator per degree beyond the limit
 
@@ -33,6 +38,9 @@ static const float CUE_STEEPEST_BANK = 20;      // degrees; steeper is no straig
 
 static float s_pilotAileron, s_pilotElevator;
 static bool s_aided; // the aircraft holds the aided inputs
+// Degrees, as the last aided frame found them; a frame's change is its rate.
+static float s_lastBank, s_lastPitch;
+static bool s_measured; // the two above belong to the frame before this one
 
 static float Clamp(float value, float low, float high)
 {
@@ -51,20 +59,27 @@ static float PitchDegrees(const Aircraft& aircraft)
     return std::asin(Clamp(aircraft.headingAxis.y, -1, 1)) * DEGREES_PER_RADIAN;
 }
 
-static float AidedAileron(const Aircraft& aircraft, float pilot)
+// Degrees/s of the change since the last aided frame; 0 without one.
+static float RateSince(float now, float last)
+{
+    return s_measured && g_frameTime > 0 ? (now - last) / g_frameTime : 0;
+}
+
+static float AidedAileron(const Aircraft& aircraft, float pilot, float bank)
 {
     float most = KEY_AILERON * aircraft.aileronRate;
     float asked = -Clamp(pilot / most, -1, 1) * TRAINER_BANK_LIMIT; // roll right asks for the right wing low
-    // Rolling right lowers the right wingtip.
-    float rollRate = Clamp((BankDegrees(aircraft) - asked) / LEVELLING_TIME, -MOST_ROLL_RATE, MOST_ROLL_RATE);
+    float wanted = Clamp((asked - bank) / LEVELLING_TIME, -MOST_BANK_RATE, MOST_BANK_RATE);
+    float shortfall = wanted - RateSince(bank, s_lastBank);
+    // Rolling right lowers the right wingtip: the roll rate is the bank rate turned round.
+    float rollRate = -(wanted + shortfall * BANK_RATE_CORRECTION);
     float speed = aircraft.speed > SLOWEST_AIRSPEED ? aircraft.speed : SLOWEST_AIRSPEED;
-    float aileron = (rollRate + (rollRate - aircraft.rollRate)) * ROLL_RATE_GAIN / (speed * speed);
-    return Clamp(aileron, -most, most);
+    return Clamp(rollRate * ROLL_RATE_GAIN / (speed * speed), -most, most);
 }
 
-static float AidedElevator(const Aircraft& aircraft, float pilot)
+static float AidedElevator(float pilot, float pitchNow)
 {
-    float pitch = PitchDegrees(aircraft);
+    float pitch = pitchNow + RateSince(pitchNow, s_lastPitch) * PITCH_LEAD_TIME;
     float room = TRAINER_PITCH_LIMIT - (pilot > 0 ? pitch : -pitch);
     float elevator = pilot * Clamp(room / PITCH_MARGIN, 0, 1);
     if (pitch > TRAINER_PITCH_LIMIT)
@@ -77,12 +92,18 @@ static float AidedElevator(const Aircraft& aircraft, float pilot)
 void ApplyTrainer(Aircraft& aircraft)
 {
     s_aided = g_aids.trainer;
-    if (!s_aided)
+    if (!s_aided) {
+        s_measured = false;
         return;
+    }
     s_pilotAileron = aircraft.aileronInput;
     s_pilotElevator = aircraft.elevatorInput;
-    aircraft.aileronInput = AidedAileron(aircraft, s_pilotAileron);
-    aircraft.elevatorInput = AidedElevator(aircraft, s_pilotElevator);
+    float bank = BankDegrees(aircraft), pitch = PitchDegrees(aircraft);
+    aircraft.aileronInput = AidedAileron(aircraft, s_pilotAileron, bank);
+    aircraft.elevatorInput = AidedElevator(s_pilotElevator, pitch);
+    s_lastBank = bank;
+    s_lastPitch = pitch;
+    s_measured = true;
 }
 
 void RestorePilotInputs(Aircraft& aircraft)
@@ -110,4 +131,6 @@ void ResetTrainer()
 {
     s_pilotAileron = s_pilotElevator = 0;
     s_aided = false;
+    s_lastBank = s_lastPitch = 0;
+    s_measured = false;
 }

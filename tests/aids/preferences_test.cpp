@@ -1,0 +1,155 @@
+// zephyr.conf: what start-up takes and refuses, and how a switched aid is
+// written. A damaged file costs one line on standard error and leaves every
+// aid off; a written one is whole or not there.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "aids_fixture.h"
+
+namespace {
+
+struct Preferences : AidFrames {
+    std::string Path() const { return configHome + "/zephyr/zephyr.conf"; }
+    void WriteFile(const std::string& text) const
+    {
+        mkdir((configHome + "/zephyr").c_str(), 0700);
+        std::ofstream(Path(), std::ios::binary) << text;
+    }
+    std::string ReadFile() const
+    {
+        std::ifstream in(Path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // ReadPreferences as start-up runs it; what it said on standard error.
+    std::string ReadAtStartUp()
+    {
+        ResetAids();
+        testing::internal::CaptureStderr();
+        ReadPreferences();
+        return testing::internal::GetCapturedStderr();
+    }
+    static bool AllOff()
+    {
+        return !g_aids.autoZoom && !g_aids.closeUp && !g_aids.shadow && !g_aids.trainer && !g_aids.slowMotion;
+    }
+};
+
+TEST_F(Preferences, LivesUnderTheConfigFolder)
+{
+    EXPECT_EQ(PreferencesPath(), configHome + "/zephyr/zephyr.conf");
+    setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
+    setenv("HOME", "/home/pilot", 1);
+    EXPECT_EQ(PreferencesPath(), "/home/pilot/.config/zephyr/zephyr.conf");
+}
+
+TEST_F(Preferences, AMissingFileLeavesTheAidsOffSilently)
+{
+    EXPECT_EQ(ReadAtStartUp(), "");
+    EXPECT_TRUE(AllOff());
+}
+
+TEST_F(Preferences, AnEditedFileIsTaken)
+{
+    WriteFile("# mine\n\n  trainer=on  \r\nshadow = on\nauto-zoom = off\n");
+    EXPECT_EQ(ReadAtStartUp(), "");
+    EXPECT_TRUE(g_aids.trainer);
+    EXPECT_TRUE(g_aids.shadow);
+    EXPECT_FALSE(g_aids.autoZoom);
+    EXPECT_FALSE(g_aids.closeUp);
+}
+
+struct Damaged {
+    const char* name;
+    std::string text;
+    const char* problem; // what the one line says after the path
+};
+
+const Damaged DAMAGED[] = {
+    {"unknown name", "trainer = on\nslow-motion = on\n", "line 2: unknown name \"slow-motion\""},
+    {"not on or off", "shadow = yes\n", "line 1: shadow must be on or off, not \"yes\""},
+    {"no equals sign", "# aids\ntrainer on\n", "line 2: expected name = on or off"},
+    {"given twice", "trainer = on\ntrainer = off\n", "line 2: trainer is given twice"},
+    {"overlong line", "# " + std::string(400, 'x') + "\ntrainer = on\n", "line 1: too long"},
+    {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0trainer = on\n", 22), "line 1: expected name = on or off"},
+    {"empty value", "close-up =\n", "line 1: close-up must be on or off, not \"\""},
+};
+
+TEST_F(Preferences, ADamagedFileIsOneLineOnStandardErrorAndEveryAidOff)
+{
+    for (const Damaged& damaged : DAMAGED) {
+        SCOPED_TRACE(damaged.name);
+        WriteFile(damaged.text);
+        std::string said = ReadAtStartUp();
+        EXPECT_EQ(said.find("zephyr: " + Path() + ": " + damaged.problem), 0u) << said;
+        EXPECT_NE(said.find("; the aids start off\n"), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+        EXPECT_TRUE(AllOff());
+    }
+}
+
+TEST_F(Preferences, AFolderInPlaceOfTheFileIsDamaged)
+{
+    ASSERT_EQ(system(("mkdir -p '" + Path() + "'").c_str()), 0);
+    std::string said = ReadAtStartUp();
+    EXPECT_EQ(said.find("zephyr: " + Path() + ": "), 0u) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    EXPECT_TRUE(AllOff());
+}
+
+TEST_F(Preferences, EachRememberedKeyWritesTheWholeFileAtOnce)
+{
+    const struct {
+        int key;
+        bool AidChoices::*choice;
+        const char* line;
+    } KEYS[] = {{'Z', &AidChoices::autoZoom, "auto-zoom = on\n"},
+                {'C', &AidChoices::closeUp, "close-up = on\n"},
+                {'S', &AidChoices::shadow, "shadow = on\n"},
+                {'T', &AidChoices::trainer, "trainer = on\n"}};
+    for (const auto& k : KEYS) {
+        Press(k.key);
+        EXPECT_TRUE(g_aids.*k.choice);
+        EXPECT_NE(ReadFile().find(k.line), std::string::npos) << ReadFile();
+    }
+    EXPECT_EQ(ReadFile(), PreferencesText(g_aids));
+    EXPECT_NE(access((Path() + ".new").c_str(), F_OK), 0) << "no temporary file is left beside it";
+    struct stat folder;
+    ASSERT_EQ(stat((configHome + "/zephyr").c_str(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+
+    AidChoices written = g_aids;
+    EXPECT_EQ(ReadAtStartUp(), "");
+    EXPECT_EQ(g_aids.autoZoom, written.autoZoom);
+    EXPECT_EQ(g_aids.closeUp, written.closeUp);
+    EXPECT_EQ(g_aids.shadow, written.shadow);
+    EXPECT_EQ(g_aids.trainer, written.trainer);
+
+    Press('S');
+    EXPECT_NE(ReadFile().find("shadow = off\n"), std::string::npos);
+}
+
+TEST_F(Preferences, SlowMotionIsNeverRemembered)
+{
+    Press('G');
+    EXPECT_TRUE(g_aids.slowMotion);
+    EXPECT_NE(access(Path().c_str(), F_OK), 0);
+    Press('T');
+    EXPECT_EQ(ReadFile().find("slow"), std::string::npos);
+}
+
+TEST_F(Preferences, AFileThatCannotBeWrittenIsOneLineAndTheChoiceHolds)
+{
+    std::string blocker = configHome + "/not-a-folder";
+    std::ofstream(blocker) << "x";
+    setenv("XDG_CONFIG_HOME", blocker.c_str(), 1);
+    testing::internal::CaptureStderr();
+    Press('T');
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("zephyr: " + blocker + "/zephyr/zephyr.conf cannot be written: "), 0u) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    EXPECT_TRUE(g_aids.trainer);
+}
+
+} // namespace

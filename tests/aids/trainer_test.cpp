@@ -1,0 +1,118 @@
+// The trainer as a pilot meets it, on the delivered settings at 60 frames a
+// second: a held roll banks no further than the limit, a released one levels
+// the wings within about a second, the nose stays within its limit, and the
+// joystick is aided the same way without its position being aided twice.
+#include "aids_fixture.h"
+
+namespace {
+
+const int FPS = 60;
+
+struct Trainer : AidFrames {
+    void SetUp() override
+    {
+        AidFrames::SetUp();
+        UseSmallFramebuffer();
+        FlyDeliveredOnTheField();
+        Fly({'L'});
+        for (int frame = 0; frame < 2 * FPS; frame++) // climbing away hands off
+            Fly();
+    }
+    // Flies `seconds` with the keys held; the largest bank and pitch on the way.
+    void Hold(std::initializer_list<int> keys, float seconds, float* largestBank, float* largestPitch = nullptr)
+    {
+        *largestBank = 0;
+        for (int frame = 0; frame < seconds * FPS; frame++) {
+            Fly(keys);
+            *largestBank = std::max(*largestBank, std::fabs(BankDegrees()));
+            if (largestPitch)
+                *largestPitch = std::max(*largestPitch, std::fabs(PitchDegrees()));
+        }
+    }
+    // Seconds of hands-off flight until the wings are within 5 degrees of level
+    // and stay there for a second; 99 when they do not.
+    float SecondsToLevel()
+    {
+        int levelSince = -1;
+        for (int frame = 0; frame < 5 * FPS; frame++) {
+            Fly();
+            if (std::fabs(BankDegrees()) > 5)
+                levelSince = -1;
+            else if (levelSince < 0)
+                levelSince = frame;
+            if (levelSince >= 0 && frame - levelSince >= FPS)
+                return (levelSince + 1) / (float)FPS;
+        }
+        return 99;
+    }
+};
+
+TEST_F(Trainer, WithoutItAHeldArrowBanksPastSeventyDegrees)
+{
+    float bank;
+    Hold({VKEY_RIGHT}, 1, &bank);
+    EXPECT_GT(bank, 70);
+}
+
+TEST_F(Trainer, AHeldRollStopsAtTheBankLimitAndLevelsWhenReleased)
+{
+    Press('T');
+    for (int arrow : {VKEY_RIGHT, VKEY_LEFT}) {
+        SCOPED_TRACE(arrow == VKEY_RIGHT ? "right" : "left");
+        float bank;
+        Hold({arrow}, 3, &bank);
+        EXPECT_LE(bank, TRAINER_BANK_LIMIT + 3);
+        EXPECT_GT(bank, TRAINER_BANK_LIMIT - 5);
+        EXPECT_LE(SecondsToLevel(), 1.0f);
+    }
+}
+
+TEST_F(Trainer, KeepsTheNoseWithinItsLimit)
+{
+    float bank, pitch = 0;
+    Hold({VKEY_DOWN}, 4, &bank, &pitch);
+    EXPECT_GT(pitch, TRAINER_PITCH_LIMIT) << "the test must reach the limit without the trainer";
+
+    SetUp();
+    Press('T');
+    pitch = 0;
+    for (int arrow : {VKEY_DOWN, VKEY_UP}) {
+        Hold({arrow}, 3, &bank, &pitch);
+        EXPECT_LE(pitch, TRAINER_PITCH_LIMIT + 3);
+        Hold({}, 3, &bank);
+    }
+}
+
+TEST_F(Trainer, AidsTheJoystickAndGivesItsPositionBack)
+{
+    Press('T');
+    Fly({'J'});
+    // Full right, elevator centred: the position stays until the next message.
+    const intptr_t FULL_RIGHT = (intptr_t)(32768u << 16 | 65535u);
+    const intptr_t CENTRED = (intptr_t)(32768u << 16 | 32768u);
+    MainWindowProc(nullptr, MSG_JOY1MOVE, 0, FULL_RIGHT);
+    float stickAileron = g_aircraft.aileronInput;
+    float largestBank = 0;
+    for (int frame = 0; frame < 3 * FPS; frame++) {
+        Fly();
+        EXPECT_EQ(g_aircraft.aileronInput, stickAileron);
+        largestBank = std::max(largestBank, std::fabs(BankDegrees()));
+    }
+    EXPECT_LE(largestBank, TRAINER_BANK_LIMIT + 3);
+    EXPECT_GT(largestBank, TRAINER_BANK_LIMIT - 8);
+    MainWindowProc(nullptr, MSG_JOY1MOVE, 0, CENTRED);
+    EXPECT_LE(SecondsToLevel(), 1.0f);
+}
+
+TEST_F(Trainer, TheReadoutsSayItIsOn)
+{
+    Frame({'H'});
+    EXPECT_FALSE(Shows("Trainer on"));
+    Press('T');
+    Frame();
+    EXPECT_TRUE(ShowsAt("Trainer on", 50, 520));
+    Frame({'N'});
+    EXPECT_FALSE(Shows("Trainer on"));
+}
+
+} // namespace
