@@ -18,6 +18,7 @@ static const char* const HELP =
     "  --joysticks   list the attached joysticks and show their axes live\n"
     "  --calibrate   set up the transmitter's sticks in\n"
     "                $XDG_CONFIG_HOME/zephyr/joystick.ini (~/.config/zephyr/joystick.ini)\n"
+    "  (Z, C, S and T are remembered in $XDG_CONFIG_HOME/zephyr/zephyr.conf)\n"
     "  (--race, the pylon race, is an option of the installed zephyr launcher)\n"
     "\n"
     "Flying keys:\n"
@@ -31,6 +32,12 @@ static const char* const HELP =
     "  F1 F2 F3             view: by the runway, from the field, from the nose\n"
     "  H / N                show / hide the readouts\n"
     "  J / K                steer with the joystick / with the keyboard\n"
+    "  Z                    auto-zoom on / off (views 1 and 2)\n"
+    "  + / -                narrower / wider view by hand, while auto-zoom is off\n"
+    "  C                    close-up of a distant model on / off\n"
+    "  S                    the model's shadow on / off\n"
+    "  T                    trainer on / off: wings level themselves, flare cue\n"
+    "  G                    slow motion (half speed) on / off; not in a race\n"
     "  Escape               quit\n"
     "  left mouse button    wireframe on / off\n";
 
