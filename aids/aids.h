@@ -34,6 +34,8 @@ void PollAidKeys();
 // the two below are its parts in other files.
 void ResetAids();
 void ResetFieldOfView();
+// The trainer forgets the last flight; the re-launch key calls it, so every
+// flight is aided from the same state and a replay of it flies the same.
 void ResetTrainer();
 
 // ---- Auto-zoom: the law and the frame's projection.

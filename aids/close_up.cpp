@@ -26,7 +26,8 @@ static float ScreenShare(float distance)
 
 void DrawCloseUp(const Aircraft& aircraft)
 {
-    if (!g_aids.closeUp || g_viewMode == 3)
+    // After the flight the corner belongs to the verdict's figures.
+    if (!g_aids.closeUp || g_viewMode == 3 || g_flightOver)
         return;
     float distance = DistanceFromEye(aircraft);
     if (!(distance > 0) || ScreenShare(distance) >= CLOSE_UP_BELOW_SHARE)

@@ -92,10 +92,11 @@ static float AidedElevator(float pilot, float pitchNow)
 void ApplyTrainer(Aircraft& aircraft)
 {
     s_aided = g_aids.trainer;
-    if (!s_aided) {
+    // Measured only in flight, so every flight starts without a rate.
+    if (!g_flying)
         s_measured = false;
+    if (!s_aided)
         return;
-    }
     s_pilotAileron = aircraft.aileronInput;
     s_pilotElevator = aircraft.elevatorInput;
     float bank = BankDegrees(aircraft), pitch = PitchDegrees(aircraft);

@@ -86,6 +86,7 @@ void Relaunch()
         }
     }
     StopTurning(g_aircraft);
+    ResetTrainer();
     g_flying = true;
     g_launched = true;
     g_raceClockRunning = true;

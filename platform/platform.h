@@ -51,8 +51,8 @@ enum : int {
     VKEY_F1 = 0x70,
     VKEY_F2 = 0x71,
     VKEY_F3 = 0x72,
-    VKEY_PLUS = 0xBB,  // the = and + key of the main keyboard, or + of the keypad
-    VKEY_MINUS = 0xBD, // the - key of the main keyboard, or - of the keypad
+    VKEY_PLUS = 0x6B,  // the = and + key of the main keyboard, or + of the keypad
+    VKEY_MINUS = 0x6D, // the - key of the main keyboard, or - of the keypad
 };
 
 // ---- Message boxes --------------------------------------------------------
