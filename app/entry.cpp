@@ -49,4 +49,5 @@ void CloseDown()
         ShowMouseCursor(true);
     }
     UnregisterWindowClass(WINDOW_CLASS_NAME, g_appInstance);
+    CloseSoundOutput();
 }

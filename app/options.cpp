@@ -1,11 +1,12 @@
-// The command-line options: help, version and the joystick tools. None of
-// them opens a window; with no option the program flies as always.
+// The command-line options: help, version and the joystick tools, none of
+// which opens a window, and --no-sound; with no option the program flies as always.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "app/joystick_tools.h"
 #include "app/shell.h"
+#include "sound/sound.h"
 
 static const char* const HELP =
     "usage: zephyr [option]\n"
@@ -18,6 +19,7 @@ static const char* const HELP =
     "  --joysticks   list the attached joysticks and show their axes live\n"
     "  --calibrate   set up the transmitter's sticks in\n"
     "                $XDG_CONFIG_HOME/zephyr/joystick.ini (~/.config/zephyr/joystick.ini)\n"
+    "  --no-sound    fly with the sound off (M turns it on)\n"
     "  (Z, C, S and T are remembered in $XDG_CONFIG_HOME/zephyr/zephyr.conf)\n"
     "  (--race, the pylon race, is an option of the installed zephyr launcher)\n"
     "\n"
@@ -38,6 +40,7 @@ static const char* const HELP =
     "  S                    the model's shadow on / off\n"
     "  T                    trainer on / off: wings level themselves, flare cue\n"
     "  G                    slow motion (half speed) on / off; not in a race\n"
+    "  M                    sound off / on\n"
     "  Escape               quit\n"
     "  left mouse button    wireframe on / off\n";
 
@@ -60,6 +63,10 @@ bool HandleCommandLine(int argc, char** argv, int* exitCode)
     if (argc < 2)
         return false;
     const char* option = argv[1];
+    if (argc == 2 && strcmp(option, "--no-sound") == 0) {
+        g_soundOn = false;
+        return false;
+    }
     *exitCode = 2;
     if (argc > 2)
         fprintf(stderr, "zephyr: unexpected argument \"%s\" (zephyr --help lists the options)\n", argv[2]);

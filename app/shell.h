@@ -30,7 +30,8 @@ struct Camera {
 extern Camera g_camera;
 
 int WinMain(InstanceHandle instance, InstanceHandle previousInstance, char* commandLine, int showCommand);
-// The entry's options; true when one was given and the program ends with *exitCode.
+// The entry's options; true when one was given and the program ends with *exitCode;
+// false to fly, --no-sound having switched the sound off.
 bool HandleCommandLine(int argc, char** argv, int* exitCode);
 int RunMessageLoop();
 void TickFrameTimer();

@@ -7,6 +7,7 @@
 #include "flight/aircraft.h"
 #include "game/frame.h"
 #include "render/scene.h"
+#include "sound/sound.h"
 
 // Constructed first of the global objects; then g_aircraft, then g_pylons.
 Camera g_camera __attribute__((init_priority(1001)));
@@ -54,6 +55,7 @@ void StartUp(WindowHandle window)
 
     CountJoystickDevices();
     CaptureJoystick(window);
+    OpenSoundOutput(FillSoundBuffer);
 
     g_camera.Place(280, 35, 230, 281, 35, 230, 0, 1, 0);
     PlaceAtStartPoint(g_aircraft);

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "app/shell.h"
+#include "sound/sound.h"
 
 intptr_t MainWindowProc(WindowHandle window, uint32_t id, uintptr_t wParam, intptr_t lParam)
 {
@@ -20,6 +21,9 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t id, uintptr_t wParam, intp
     case MSG_KEYDOWN:
         if (wParam == VKEY_ESCAPE)
             PostQuit(0);
+        // A switch, not a held key: one press, one change, however long it is held.
+        if (wParam == 'M' && !(lParam & KEY_WAS_DOWN))
+            ToggleSound();
         break;
     case MSG_LBUTTONDOWN:
         g_fillPolygons = !g_fillPolygons;

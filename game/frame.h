@@ -12,6 +12,7 @@ struct Aircraft;
 extern float g_laps;            // laps counted
 extern float g_raceStartTime;   // s, origin of the race clock
 extern float g_raceElapsed;     // s, the race time shown
+const float RACE_LAPS = 10;     // laps that complete a race
 
 struct Pylon {
     Vector3 position; // corner of the column with the lowest x and z; only x and z count
@@ -24,6 +25,8 @@ const int PYLON_COUNT = 2;
 extern Pylon g_pylons[PYLON_COUNT];
 
 void DrawFrame();
+// ft from the eye of the current view to the aircraft's reference point.
+float DistanceFromEye(const Aircraft& aircraft);
 
 // Readouts: airspeed, altitude, vertical speed and trim.
 void DrawInstruments();
@@ -46,6 +49,9 @@ void JudgeGroundContact(Aircraft& aircraft);
 // while it is not below the ground, else the message of the first row that
 // holds. Draws nothing, so flights can be judged without a screen.
 const char* GroundContactVerdict(const Aircraft& aircraft);
+// The verdict JudgeGroundContact drew in this frame, the one drawn last when
+// there were two; nullptr when it drew none. Written only by JudgeGroundContact.
+extern const char* g_verdict;
 
 // The line under a verdict: the figures the judge looked at, against their
 // limits, e.g. "18.9 mph (max 18), 352 ft/min (max 498), bank 3 deg, nose 5

@@ -8,6 +8,7 @@
 #include "flight/aircraft.h"
 #include "game/frame.h"
 #include "render/scene.h"
+#include "sound/sound.h"
 
 static const Vector3 VIEW1_EYE(280, 35, 225);
 static const Vector3 VIEW2_EYE_FREE_FLIGHT(350, 12, 225);
@@ -30,6 +31,15 @@ static void SetView(const Aircraft& aircraft)
         const Vector3& up = aircraft.upAxis;
         gluLookAt(eye.x, eye.y, eye.z, ahead.x, ahead.y, ahead.z, up.x, up.y, up.z);
     }
+}
+
+// View 3's eye rides 2 ft ahead of the reference point.
+float DistanceFromEye(const Aircraft& aircraft)
+{
+    if (g_viewMode == 3)
+        return 2;
+    const Vector3& eye = g_viewMode == 1 ? VIEW1_EYE : g_raceMode == 1 ? VIEW2_EYE_RACE : VIEW2_EYE_FREE_FLIGHT;
+    return Length(aircraft.position - eye);
 }
 
 static void DrawLaunchPrompt()
@@ -88,5 +98,6 @@ void DrawFrame()
         UpdateRace();
     }
     DrawCloseUp(aircraft);
+    FeedSound(aircraft);
     SwapFrameBuffers(g_deviceContext);
 }

@@ -16,6 +16,9 @@ static const int NICE_LANDING_X = 330;
 static const int VERDICT_Y = 50;
 
 static const char* const NICE_LANDING = "Nice landing!";
+static const char* const PYLON_HIT = "CRASH! -- Hit a pylon";
+
+const char* g_verdict;
 
 static void EndFlight()
 {
@@ -59,6 +62,7 @@ static bool IsInsidePylonHitBox(const Pylon& pylon, const Aircraft& aircraft)
 void JudgeGroundContact(Aircraft& aircraft)
 {
     const char* verdict = GroundContactVerdict(aircraft);
+    g_verdict = verdict;
     if (verdict) {
         EndFlight();
         glDisable(GL_TEXTURE_2D);
@@ -71,8 +75,9 @@ void JudgeGroundContact(Aircraft& aircraft)
             if (!IsInsidePylonHitBox(pylon, aircraft))
                 continue;
             EndFlight();
+            g_verdict = PYLON_HIT;
             glDisable(GL_TEXTURE_2D);
-            DrawScreenText(VERDICT_X, VERDICT_Y, "CRASH! -- Hit a pylon");
+            DrawScreenText(VERDICT_X, VERDICT_Y, "%s", PYLON_HIT);
             DrawScreenText(320, 70, "Press R to re-launch");
         }
     }

@@ -17,7 +17,6 @@ Pylon g_pylons[PYLON_COUNT] __attribute__((init_priority(1003)));
 Pylon::Pylon() : position(270, 0, 350), armed(false), rounded(false), kind(1) {}
 
 static const float DISARM_DISTANCE = 30; // ft back out of the arming quadrant
-static const float RACE_LAPS = 10;
 static const float GATE_LOW_X = 400, GATE_HIGH_X = 430;
 
 // Every kind arms in one quadrant around the pylon and is rounded on crossing

@@ -26,10 +26,14 @@ enum : uint32_t {
     MSG_PAINT = 0x000F,       // the window needs painting
     MSG_CLOSE = 0x0010,       // the user asked to close the window
     MSG_QUIT = 0x0012,        // never dispatched; wParam is the exit code
-    MSG_KEYDOWN = 0x0100,     // wParam: virtual-key code
+    MSG_KEYDOWN = 0x0100,     // wParam: virtual-key code; lParam: KEY_WAS_DOWN when the key repeats
     MSG_LBUTTONDOWN = 0x0201, // left mouse button pressed in the client area
     MSG_JOY1MOVE = 0x03A0,    // lParam: joystick 1 x (low 16 bits), y (high 16), each 0..65535
 };
+
+// Bit 30 of a key message's lParam, as on Win32: the key was already down,
+// so the message is the keyboard's repeat, not a new press.
+const intptr_t KEY_WAS_DOWN = (intptr_t)1 << 30;
 
 struct WindowMessage {
     WindowHandle window;
@@ -58,6 +62,27 @@ enum : int {
 // ---- Message boxes --------------------------------------------------------
 enum MessageBoxKind { BOX_YES_NO_QUESTION, BOX_OK_ERROR };
 enum MessageBoxAnswer { ANSWER_OK = 1, ANSWER_YES = 6, ANSWER_NO = 7 };
+
+// ---- Sound -------------------------------------------------------------------
+// What the frame tells the sound once a frame. Events are counted from the
+// start of the program rather than flagged, so one that comes and goes between
+// two buffers of the audio thread is still heard.
+struct SoundParameters {
+    bool on;                   // false: everything silent (M, --no-sound)
+    bool flying;               // the motor and the air sound only while a flight is in progress
+    float throttle;            // 0 off to 1 full, as the throttle keys or the stick left it
+    float airspeed;            // ft/s
+    float distance;            // ft from the eye of the view to the model
+    int view;                  // 1 and 2 fixed eye points, 3 on the nose
+    uint32_t touchdowns;       // "Nice landing!" verdicts so far
+    uint32_t crashes;          // "CRASH! -- ..." verdicts so far, pylon hits among them
+    uint32_t laps;             // laps counted so far, the one that completes a race aside
+    uint32_t raceCompletions;  // races completed so far
+};
+// Fills `count` mono samples at `sampleRate` Hz from the last parameters
+// handed over. Runs on the audio thread: it must not allocate, block or read
+// anything but its arguments and its own state.
+typedef void (*SoundProcedure)(const SoundParameters& parameters, float* samples, int count, int sampleRate);
 
 // ---- Services -------------------------------------------------------------
 
@@ -128,6 +153,17 @@ void SwapFrameBuffers(DeviceContextHandle deviceContext);
 // plus descent); weight 700 is bold. False, with no list touched, when no font
 // is found.
 bool BuildGlyphLists(const char* faceName, int cellHeight, int weight, int firstChar, int count, unsigned listBase);
+
+// Sound output. OpenSoundOutput (called by StartUp) opens the default device
+// and from then on the procedure fills its buffers, starting from all-zero
+// parameters (silence); false when no device opens, and the backend has said
+// why in one line on standard error. HandSoundParameters (once a frame, by the
+// frame driver) takes a copy and never waits longer than one buffer's
+// filling; it does nothing while no device is open. A device that goes away
+// later goes silent and nothing else changes. CloseSoundOutput is called by CloseDown.
+bool OpenSoundOutput(SoundProcedure procedure);
+void HandSoundParameters(const SoundParameters& parameters);
+void CloseSoundOutput();
 
 // Keys, polled: true while the key is down and our window has the keyboard focus.
 bool IsKeyDown(int virtualKey);

@@ -24,6 +24,7 @@ struct ScriptedFailures {
     bool switchDisplayMode = false;
     bool choosePixelFormat = false;
     bool setPixelFormat = false;
+    bool openSound = false;
 };
 
 // Back to a fresh state: no window, no boxes, no keys, clock at 0, empty queue.
@@ -47,6 +48,13 @@ void InjectMessage(const WindowMessage& message); // appended to the queue
 int PendingMessageCount();
 
 ScriptedFailures& ScriptedFailureSwitches();
+
+// Sound: whether a device is open, the procedure it was opened with, and every
+// record handed over since the last reset, open or not.
+bool ScriptedSoundOpen();
+SoundProcedure ScriptedSoundProcedure();
+const std::vector<SoundParameters>& HandedSoundParameters();
+void ResetScriptedSound(); // part of ResetScriptedPlatform
 const std::vector<std::string>& RecordedTitles();
 
 // The one window the backend has made (none before CreateAppWindow).

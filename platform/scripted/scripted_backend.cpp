@@ -66,6 +66,7 @@ void ResetScriptedPlatform()
     s_cursorCount = 0;
     s_swapCount = 0;
     s_joystickCaptured = false;
+    ResetScriptedSound();
 }
 
 void ScriptMessageBoxAnswers(const std::vector<MessageBoxAnswer>& answers)

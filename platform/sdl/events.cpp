@@ -97,7 +97,7 @@ static void TranslateEvent(const SDL_Event& event)
         if (ours && event.key.windowID == ourId) {
             int virtualKey = VirtualKeyOf(event.key.keysym.sym);
             if (virtualKey)
-                Enqueue(MSG_KEYDOWN, (uintptr_t)virtualKey, 0);
+                Enqueue(MSG_KEYDOWN, (uintptr_t)virtualKey, event.key.repeat ? KEY_WAS_DOWN : 0);
         }
         break;
     case SDL_MOUSEBUTTONDOWN:

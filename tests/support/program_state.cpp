@@ -8,6 +8,7 @@
 #include "game/frame.h"
 #include "platform/scripted/scripted.h"
 #include "render/scene.h"
+#include "sound/sound.h"
 
 void ResetProgramState()
 {
@@ -33,4 +34,7 @@ void ResetProgramState()
     memset(g_heightMap, 0, sizeof g_heightMap);
     g_fontListBase = 0;
     ResetAids();
+    g_verdict = nullptr;
+    g_soundOn = true;
+    g_soundFeed = SoundFeed();
 }

@@ -1,0 +1,66 @@
+// Sound: the synthesiser, which the audio thread runs as a pure function of
+// the parameters the frame hands over and of its own state, and the frame's
+// side, which works those parameters out from the game once a frame. Nothing
+// here reads the game's globals from the audio thread.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+struct Aircraft;
+
+// ---- The frame's side -------------------------------------------------------
+
+// Sound on or off: true at program start; --no-sound clears it before start-up,
+// M (the window procedure) switches it.
+extern bool g_soundOn;
+
+// What the frame side remembers from one frame to the next to count the events;
+// written only by FeedSound.
+struct SoundFeed {
+    SoundParameters parameters = SoundParameters(); // the record handed over last
+    const char* lastVerdict = nullptr;              // the verdict the last frame drew, if any
+    float lastLaps = 0;                             // g_laps in the last frame
+};
+extern SoundFeed g_soundFeed;
+
+// Once a frame, by the frame driver after the race: works out the record from
+// the game as this frame left it and hands it to the sound output.
+void FeedSound(const Aircraft& aircraft);
+void ToggleSound(); // the M key
+
+// ---- The synthesiser -----------------------------------------------------
+
+enum SoundEvent { EVENT_TOUCHDOWN, EVENT_CRASH, EVENT_LAP, EVENT_RACE_COMPLETE, SOUND_EVENT_COUNT };
+
+// Everything the synthesiser carries from one buffer to the next. Gains and
+// the airspeed are the values reached at the end of the last buffer: the next
+// buffer ramps from them to its own, so no change clicks.
+struct SynthesiserState {
+    double motorPhase = 0;  // cycles of the blade-passing tone, in [0, 1)
+    float motorSpin = 0;    // motor speed, 0 stopped to 1 at full throttle; slewed
+    float airspeed = 0;     // ft/s
+    float motorGain = 0;    // listener's share of the motor, before the spin
+    float airGain = 0;
+    float masterGain = 0;   // 1 on, 0 off
+    float airLow = 0;       // memories of the air's band-pass filter
+    float airHigh = 0;
+    float eventLow = 0;     // memory of the touchdown's filtered noise
+    uint32_t noise = 0x9E3779B9u; // noise generator state, never 0
+    uint32_t heard[SOUND_EVENT_COUNT] = {};  // event counts whose sounds have been started
+    int eventAge[SOUND_EVENT_COUNT] = {-1, -1, -1, -1}; // samples since each sound began; -1 silent
+};
+
+// Fills `count` samples in [-1, 1] at `sampleRate` Hz and advances the state.
+void Synthesise(SynthesiserState& state, const SoundParameters& parameters, float* samples, int count,
+                int sampleRate);
+// The program's SoundProcedure: Synthesise on the one state the audio thread owns.
+void FillSoundBuffer(const SoundParameters& parameters, float* samples, int count, int sampleRate);
+
+// The motor's laws, in the units of SoundParameters: the blade-passing
+// frequency for a motor speed and airspeed, the spin a throttle settles at,
+// and the listener's share of the sound for a view and distance.
+float MotorFrequency(float spin, float airspeed); // Hz
+float SettledMotorSpin(float throttle);
+float ListenerGain(int view, float distance);

@@ -1,0 +1,9 @@
+// Measures of a stretch of mono samples, for the tests that listen to the
+// synthesiser and to the sound the program wrote.
+#pragma once
+
+float RootMeanSquare(const float* samples, int count);
+float LargestMagnitude(const float* samples, int count);
+// The frequency between `low` and `high` Hz, in 1 Hz steps, of the strongest
+// spectral line of the samples under a Hann window.
+float DominantFrequency(const float* samples, int count, int sampleRate, float low, float high);
