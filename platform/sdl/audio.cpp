@@ -10,23 +10,55 @@
 #include "platform/platform.h"
 
 static const int SAMPLE_RATE = 48000;     // Hz
-static const Uint16 BUFFER_FRAMES = 1024; // 21 ms a buffer
+static const Uint16 BUFFER_FRAMES = 960; // 20 ms a buffer
 
 static SDL_AudioDeviceID s_device; // 0 while none is open
 static SoundProcedure s_procedure;
 static SoundParameters s_parameters; // written under the device's lock, read in the callback
+
+// The library SDL's ALSA driver loads; it stays loaded for the life of the
+// process, since the handler set in it lives here.
+static const char* const ALSA_LIBRARY = "libasound.so.2";
+
+typedef void (*AlsaErrorHandler)(const char* file, int line, const char* function, int error, const char* format, ...);
+static void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// On a machine without a sound card ALSA's library prints eight lines of its
+// own while SDL tries it, before SDL gives its reason; only that reason is
+// said. A null handler puts ALSA's own back.
+static void QuietAlsaErrors(AlsaErrorHandler handler)
+{
+    typedef int (*SetHandlerFunction)(AlsaErrorHandler);
+    static void* library = SDL_LoadObject(ALSA_LIBRARY);
+    SetHandlerFunction setHandler =
+        library ? (SetHandlerFunction)SDL_LoadFunction(library, "snd_lib_error_set_handler") : nullptr;
+    if (setHandler)
+        setHandler(handler);
+}
 
 static void SDLCALL FillDeviceBuffer(void*, Uint8* stream, int bytes)
 {
     s_procedure(s_parameters, (float*)stream, bytes / (int)sizeof(float), SAMPLE_RATE);
 }
 
+// SDL's default device, opened with ALSA quiet; 0, and SDL's reason said, when none opens.
+static SDL_AudioDeviceID OpenDefaultDevice(const SDL_AudioSpec& wanted)
+{
+    QuietAlsaErrors(IgnoreAlsaError);
+    bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    // No changes allowed: SDL converts to whatever the device wants, so the
+    // procedure always fills the buffers it was written for.
+    SDL_AudioDeviceID device = started ? SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0) : 0;
+    if (!device)
+        fprintf(stderr, "zephyr: flying without sound: %s\n", SDL_GetError());
+    if (started && !device)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    QuietAlsaErrors(nullptr);
+    return device;
+}
+
 bool OpenSoundOutput(SoundProcedure procedure)
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        fprintf(stderr, "zephyr: flying without sound: %s\n", SDL_GetError());
-        return false;
-    }
     SDL_AudioSpec wanted = {};
     wanted.freq = SAMPLE_RATE;
     wanted.format = AUDIO_F32SYS;
@@ -35,14 +67,9 @@ bool OpenSoundOutput(SoundProcedure procedure)
     wanted.callback = FillDeviceBuffer;
     s_procedure = procedure;
     s_parameters = SoundParameters();
-    // No changes allowed: SDL converts to whatever the device wants, so the
-    // procedure always fills the buffers it was written for.
-    s_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-    if (!s_device) {
-        fprintf(stderr, "zephyr: flying without sound: %s\n", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    s_device = OpenDefaultDevice(wanted);
+    if (!s_device)
         return false;
-    }
     SDL_PauseAudioDevice(s_device, 0);
     return true;
 }

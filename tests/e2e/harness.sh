@@ -12,6 +12,12 @@ for e2e_tool in Xvfb xdotool xwininfo xprop import convert compare; do
     command -v "$e2e_tool" >/dev/null || { echo "FAIL: $e2e_tool is not installed" >&2; exit 1; }
 done
 
+# The program's sound goes to SDL's dummy driver, which plays nothing but
+# runs the audio thread as a device would: the tests make no noise on a
+# desktop and meet the same device everywhere, a machine without a sound card
+# too. A test that listens sets SDL_AUDIODRIVER itself.
+export SDL_AUDIODRIVER=dummy
+
 E2E_POLL=0.1             # s between looks at the window tree
 E2E_ERROR_BOX_COUNT=0    # "Error" boxes dismissed so far
 E2E_TITLE=               # the title e2e_wait_title saw
