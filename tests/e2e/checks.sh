@@ -19,7 +19,7 @@ e2e_check_options() {
     local fail=$1 version=$2 help printed option
     shift 2
     help=$("$@" --help) || "$fail" "--help: exit status not 0"
-    for option in --help --version --joysticks --calibrate --race; do
+    for option in --help --version --joysticks --calibrate --race --no-sound; do
         grep -q -- "$option" <<<"$help" || "$fail" "--help does not name $option"
     done
     printed=$("$@" --version) || "$fail" "--version: exit status not 0"

@@ -45,7 +45,7 @@ while IFS= read -r key; do
     grep -qF -- "$key" "$work/out" || fail "--help does not show the key \"$key\""
 done <<<"$keys"
 
-for wrong in --fly -x race "--help --version"; do
+for wrong in --fly -x race "--help --version" "--no-sound --race"; do
     # shellcheck disable=SC2086 # the last case is two words on purpose
     run $wrong
     status=$?
