@@ -1,6 +1,6 @@
 // The scripted sound output: no device, no thread. It keeps every record the
 // program hands over, for tests to read, and plays nothing.
-#include "platform/scripted.h"
+#include "platform/scripted/scripted.h"
 
 static bool s_open;
 static SoundProcedure s_procedure;

@@ -8,6 +8,7 @@
 # the program flies as ever.
 # Usage: sound.sh BINARY DATA_DIR SOUND_TRACK
 source "$(dirname "$0")/harness.sh"
+source "$(dirname "$0")/checks.sh"
 binary=$(realpath "$1") data=$2 sound_track=$3
 [ -f "$data/Zephyr.ini" ] || e2e_fail "no data folder at $data"
 
@@ -27,13 +28,6 @@ start_listening() {
     E2E_PROGRAM_PID=$!
     e2e_answer_box Options Escape 20 || e2e_fail "the full-screen question was not answered No"
     e2e_wait_title '^Current Frames Per Second: [0-9]+$' 20 || e2e_fail "no frame rate in the title"
-}
-
-quit() {
-    e2e_key Escape || e2e_fail "Escape could not be sent"
-    e2e_wait_exit 10
-    status=$?
-    [ "$status" -eq 0 ] || e2e_fail "exit status $status after Escape"
 }
 
 # Seconds since the launch key went down.
@@ -108,7 +102,7 @@ muted=$(since_launch)
 # A new flight at full throttle: heard if M had not switched the sound off.
 e2e_key_down r && sleep 0.2 && e2e_key_up r || e2e_fail "R could not be pressed"
 e2e_key_down 5 && sleep 1 && e2e_key_up 5 || e2e_fail "5 could not be pressed"
-quit
+e2e_quit_by_escape
 
 "$sound_track" "$sound" "$WINDOW" >"$track" || e2e_fail "the sound file could not be read"
 # The file's clock starts when start-up opened the device; the motor's first
@@ -146,7 +140,7 @@ e2e_key_down 5 && e2e_key_down l || e2e_fail "--no-sound: L and 5 could not be p
 sleep 1.5
 e2e_key_up l
 e2e_key_up 5
-quit
+e2e_quit_by_escape
 "$sound_track" "$sound" "$WINDOW" >"$track" || e2e_fail "--no-sound: the sound file could not be read"
 [ "$(measure peak 1 1e9)" = 0 ] || e2e_fail "--no-sound: the file is not silent, or shorter than a second"
 
@@ -164,7 +158,7 @@ for entry in "${cases[@]}"; do
     e2e_wait_title '^Current Frames Per Second: [0-9]+$' 20 || e2e_fail "$name: no frame rate in the title"
     [ "$E2E_ERROR_BOX_COUNT" -eq 0 ] || e2e_fail "$name: an error box"
     e2e_hold_key l 0.3 || e2e_fail "$name: L could not be pressed"
-    quit
+    e2e_quit_by_escape "$name"
     ours=$(grep -c '^zephyr:' "$E2E_STDERR")
     [ "$ours" -eq 1 ] || e2e_fail "$name: $ours lines of ours on standard error, not one"
     line=$(grep '^zephyr:' "$E2E_STDERR")

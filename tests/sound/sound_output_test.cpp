@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell.h"
-#include "platform/scripted.h"
+#include "platform/scripted/scripted.h"
 #include "program_state.h"
 #include "sound/sound.h"
 
