@@ -20,7 +20,7 @@ static const char* const HELP =
     "  --calibrate   set up the transmitter's sticks in\n"
     "                $XDG_CONFIG_HOME/zephyr/joystick.ini (~/.config/zephyr/joystick.ini)\n"
     "  --no-sound    fly with the sound off (M turns it on)\n"
-    "  (Z, C, S and T are remembered in $XDG_CONFIG_HOME/zephyr/zephyr.conf)\n"
+    "  (Z, C, S, T and M are remembered in $XDG_CONFIG_HOME/zephyr/zephyr.conf)\n"
     "  (--race, the pylon race, is an option of the installed zephyr launcher)\n"
     "\n"
     "Flying keys:\n"

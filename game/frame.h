@@ -25,8 +25,9 @@ const int PYLON_COUNT = 2;
 extern Pylon g_pylons[PYLON_COUNT];
 
 void DrawFrame();
-// ft from the eye of the current view to the aircraft's reference point.
-float DistanceFromEye(const Aircraft& aircraft);
+// ft from the eye of the current view to the aircraft's reference point,
+// worked out from the views' eye points alone, so callable anywhere in a frame.
+float ViewerDistance(const Aircraft& aircraft);
 
 // Readouts: airspeed, altitude, vertical speed and trim.
 void DrawInstruments();

@@ -34,7 +34,7 @@ static void SetView(const Aircraft& aircraft)
 }
 
 // View 3's eye rides 2 ft ahead of the reference point.
-float DistanceFromEye(const Aircraft& aircraft)
+float ViewerDistance(const Aircraft& aircraft)
 {
     if (g_viewMode == 3)
         return 2;

@@ -1,5 +1,6 @@
-// zephyr.conf: one "name = on|off" line for each remembered aid, with a
-// comment above it; read once at start-up, written whole when a choice changes.
+// zephyr.conf: one "name = on|off" line for each remembered aid and for the
+// sound, with a comment above it; read once at start-up, written whole when a
+// choice changes.
 #include "prefs/preferences.h"
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include "aids/aids.h"
+#include "sound/sound.h"
 
 static const size_t MAX_LINE = 256;
 static const mode_t PRIVATE_FOLDER = 0700;
@@ -38,7 +40,11 @@ std::string PreferencesPath()
     return std::string();
 }
 
-std::string PreferencesText(const AidChoices& choices)
+// The sound, unlike the aids, is on until the pilot turns it off.
+static const char* const SOUND_NAME = "sound";
+static const char* const SOUND_COMMENT = "M: the motor, the air and the event sounds";
+
+std::string PreferencesText(const AidChoices& choices, bool soundChosen)
 {
     std::string text = "# Zephyr's remembered choices, written by the program when one is switched\n"
                        "# with its key. You may edit it: each setting is \"name = on\" or \"name = off\".\n";
@@ -46,6 +52,8 @@ std::string PreferencesText(const AidChoices& choices)
         text += std::string("\n# ") + aid.comment + "\n";
         text += std::string(aid.name) + " = " + (choices.*aid.choice ? "on" : "off") + "\n";
     }
+    text += std::string("\n# ") + SOUND_COMMENT + "\n";
+    text += std::string(SOUND_NAME) + " = " + (soundChosen ? "on" : "off") + "\n";
     return text;
 }
 
@@ -58,8 +66,12 @@ static std::string Trim(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
-// One "name = value" line; the problem without its line number.
-static bool ReadSetting(const std::string& line, AidChoices* read, unsigned* given, std::string* problem)
+static const size_t REMEMBERED_AIDS = sizeof REMEMBERED / sizeof REMEMBERED[0];
+
+// One "name = value" line; the problem without its line number. Bit i of
+// *given stands for aid i, the bit after the aids' for the sound.
+static bool ReadSetting(const std::string& line, AidChoices* read, bool* soundChosen, unsigned* given,
+                        std::string* problem)
 {
     size_t equals = line.find('=');
     if (equals == std::string::npos) {
@@ -68,28 +80,33 @@ static bool ReadSetting(const std::string& line, AidChoices* read, unsigned* giv
     }
     std::string name = Trim(line.substr(0, equals));
     std::string value = Trim(line.substr(equals + 1));
-    for (size_t i = 0; i < sizeof REMEMBERED / sizeof REMEMBERED[0]; i++) {
-        if (name != REMEMBERED[i].name)
-            continue;
-        if (*given & (1u << i)) {
-            *problem = name + " is given twice";
-            return false;
-        }
-        if (value != "on" && value != "off") {
-            *problem = name + " must be on or off, not \"" + value + "\"";
-            return false;
-        }
-        *given |= 1u << i;
-        read->*REMEMBERED[i].choice = value == "on";
-        return true;
+    size_t i = 0;
+    while (i < REMEMBERED_AIDS && name != REMEMBERED[i].name)
+        i++;
+    if (i == REMEMBERED_AIDS && name != SOUND_NAME) {
+        *problem = "unknown name \"" + name + "\"";
+        return false;
     }
-    *problem = "unknown name \"" + name + "\"";
-    return false;
+    if (*given & (1u << i)) {
+        *problem = name + " is given twice";
+        return false;
+    }
+    if (value != "on" && value != "off") {
+        *problem = name + " must be on or off, not \"" + value + "\"";
+        return false;
+    }
+    *given |= 1u << i;
+    if (i < REMEMBERED_AIDS)
+        read->*REMEMBERED[i].choice = value == "on";
+    else
+        *soundChosen = value == "on";
+    return true;
 }
 
-bool ParsePreferences(FILE* file, AidChoices* choices, std::string* problem)
+bool ParsePreferences(FILE* file, AidChoices* choices, bool* soundChosen, std::string* problem)
 {
     AidChoices read = *choices;
+    bool sound = *soundChosen;
     unsigned given = 0;
     char buffer[MAX_LINE + 2];
     for (int lineNumber = 1; fgets(buffer, sizeof buffer, file); lineNumber++) {
@@ -102,7 +119,7 @@ bool ParsePreferences(FILE* file, AidChoices* choices, std::string* problem)
         std::string line = Trim(buffer);
         if (line.empty() || line[0] == '#')
             continue;
-        if (!ReadSetting(line, &read, &given, problem)) {
+        if (!ReadSetting(line, &read, &sound, &given, problem)) {
             *problem = where + *problem;
             return false;
         }
@@ -112,6 +129,7 @@ bool ParsePreferences(FILE* file, AidChoices* choices, std::string* problem)
         return false;
     }
     *choices = read;
+    *soundChosen = sound;
     return true;
 }
 
@@ -127,10 +145,14 @@ void ReadPreferences()
         return;
     }
     AidChoices read;
+    bool soundChosen = true;
     std::string problem;
-    if (ParsePreferences(file, &read, &problem)) {
+    if (ParsePreferences(file, &read, &soundChosen, &problem)) {
         read.slowMotion = g_aids.slowMotion;
         g_aids = read;
+        // --no-sound silences this run whatever the file says.
+        g_soundChosen = soundChosen;
+        g_soundOn = g_soundOn && soundChosen;
     } else {
         fprintf(stderr, "zephyr: %s: %s; the aids start off\n", path.c_str(), problem.c_str());
     }
@@ -187,7 +209,7 @@ void WritePreferences()
     std::string path = PreferencesPath();
     if (path.empty())
         return;
-    if (!ReplaceFile(path, PreferencesText(g_aids)))
+    if (!ReplaceFile(path, PreferencesText(g_aids, g_soundChosen)))
         fprintf(stderr, "zephyr: %s cannot be written: %s; the choice holds for this flight only\n",
                 path.c_str(), strerror(errno));
 }

@@ -11,16 +11,17 @@ struct AidChoices;
 // The file's path; empty when neither XDG_CONFIG_HOME (absolute) nor HOME is set.
 std::string PreferencesPath();
 
-// At start-up, into g_aids. A missing file leaves every aid off; a damaged
-// one is named in one line on standard error and leaves every aid off.
+// At start-up, into g_aids and g_soundChosen (which also turns g_soundOn off).
+// A missing file leaves every aid off and the sound on; a damaged one is
+// named in one line on standard error and does the same.
 void ReadPreferences();
-// The remembered choices of g_aids, written to a temporary file beside the
+// The remembered choices of g_aids and g_soundChosen, written to a temporary file beside the
 // file, flushed to the disk and renamed over it; its folders are made private
 // (0700) when missing. A failure is one line on standard error; the flight
 // goes on with the choices in force.
 void WritePreferences();
 
 // The file's text for these choices, and its reading: false with *problem
-// naming the line and what is wrong with it, *choices untouched.
-std::string PreferencesText(const AidChoices& choices);
-bool ParsePreferences(FILE* file, AidChoices* choices, std::string* problem);
+// naming the line and what is wrong with it, *choices and *soundChosen untouched.
+std::string PreferencesText(const AidChoices& choices, bool soundChosen);
+bool ParsePreferences(FILE* file, AidChoices* choices, bool* soundChosen, std::string* problem);

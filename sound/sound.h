@@ -12,9 +12,14 @@ struct Aircraft;
 
 // ---- The frame's side -------------------------------------------------------
 
-// Sound on or off: true at program start; --no-sound clears it before start-up,
-// M (the window procedure) switches it.
+// Sound on or off in this run: true at program start; --no-sound clears it
+// before start-up, a preferences file that says "sound = off" at start-up,
+// and M switches it.
 extern bool g_soundOn;
+// The pilot's standing choice, which the preferences file remembers: true at
+// program start, read from the file at start-up, set by M. --no-sound
+// leaves it alone, so one silent run is not remembered.
+extern bool g_soundChosen;
 
 // What the frame side remembers from one frame to the next to count the events;
 // written only by FeedSound.
@@ -28,7 +33,7 @@ extern SoundFeed g_soundFeed;
 // Once a frame, by the frame driver after the race: works out the record from
 // the game as this frame left it and hands it to the sound output.
 void FeedSound(const Aircraft& aircraft);
-void ToggleSound(); // the M key
+void ToggleSound(); // the M key: switches the sound and remembers the choice
 
 // ---- The synthesiser -----------------------------------------------------
 

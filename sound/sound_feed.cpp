@@ -6,9 +6,11 @@
 #include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
+#include "prefs/preferences.h"
 #include "sound/sound.h"
 
 bool g_soundOn = true;
+bool g_soundChosen = true;
 SoundFeed g_soundFeed;
 
 static bool IsCrash(const char* verdict) { return strncmp(verdict, "CRASH!", 6) == 0; }
@@ -47,11 +49,16 @@ void FeedSound(const Aircraft& aircraft)
     parameters.flying = g_flying;
     parameters.throttle = g_fullThrust > 0 ? aircraft.thrust / g_fullThrust : 0;
     parameters.airspeed = aircraft.speed;
-    parameters.distance = DistanceFromEye(aircraft);
+    parameters.distance = ViewerDistance(aircraft);
     parameters.view = g_viewMode;
     CountVerdict(parameters, g_verdict);
     CountLaps(parameters);
     HandSoundParameters(parameters);
 }
 
-void ToggleSound() { g_soundOn = !g_soundOn; }
+void ToggleSound()
+{
+    g_soundOn = !g_soundOn;
+    g_soundChosen = g_soundOn;
+    WritePreferences();
+}

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "aids_fixture.h"
+#include "sound/sound.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ TEST_F(Preferences, EachRememberedKeyWritesTheWholeFileAtOnce)
         EXPECT_TRUE(g_aids.*k.choice);
         EXPECT_NE(ReadFile().find(k.line), std::string::npos) << ReadFile();
     }
-    EXPECT_EQ(ReadFile(), PreferencesText(g_aids));
+    EXPECT_EQ(ReadFile(), PreferencesText(g_aids, g_soundChosen));
     EXPECT_NE(access((Path() + ".new").c_str(), F_OK), 0) << "no temporary file is left beside it";
     struct stat folder;
     ASSERT_EQ(stat((configHome + "/zephyr").c_str(), &folder), 0);
@@ -128,6 +129,37 @@ TEST_F(Preferences, EachRememberedKeyWritesTheWholeFileAtOnce)
 
     Press('S');
     EXPECT_NE(ReadFile().find("shadow = off\n"), std::string::npos);
+}
+
+// The sound is on unless the pilot turned it off with M; --no-sound silences
+// one run and is not remembered.
+TEST_F(Preferences, TheSoundIsRememberedAndOnUnlessSwitchedOff)
+{
+    MainWindowProc(nullptr, MSG_KEYDOWN, 'M', 0);
+    EXPECT_FALSE(g_soundOn);
+    EXPECT_NE(ReadFile().find("\nsound = off\n"), std::string::npos) << ReadFile();
+    g_soundOn = g_soundChosen = true;
+    EXPECT_EQ(ReadAtStartUp(), "");
+    EXPECT_FALSE(g_soundOn) << "the file said off";
+
+    MainWindowProc(nullptr, MSG_KEYDOWN, 'M', 0);
+    EXPECT_TRUE(g_soundOn);
+    EXPECT_NE(ReadFile().find("\nsound = on\n"), std::string::npos) << ReadFile();
+
+    g_soundOn = false; // --no-sound
+    EXPECT_EQ(ReadAtStartUp(), "");
+    EXPECT_FALSE(g_soundOn) << "--no-sound wins over the file";
+    Press('T');
+    EXPECT_NE(ReadFile().find("\nsound = on\n"), std::string::npos) << "the silent run was remembered";
+
+    WriteFile("trainer = on\n");
+    g_soundOn = g_soundChosen = true;
+    EXPECT_EQ(ReadAtStartUp(), "");
+    EXPECT_TRUE(g_soundOn) << "a file without the sound's line";
+    WriteFile("sound = quiet\n");
+    std::string said = ReadAtStartUp();
+    EXPECT_EQ(said.find("zephyr: " + Path() + ": line 1: sound must be on or off, not \"quiet\""), 0u) << said;
+    EXPECT_TRUE(g_soundOn);
 }
 
 TEST_F(Preferences, SlowMotionIsNeverRemembered)

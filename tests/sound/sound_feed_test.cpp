@@ -2,6 +2,7 @@
 // scripted platform after whole frames: what it says of the motor, the air
 // and the listener, and which events it counts, and when.
 #include <cmath>
+#include <cstdlib>
 
 #include "game/game_fixture.h"
 #include "sound/sound.h"
@@ -9,6 +10,12 @@
 namespace {
 
 struct SoundFeedFrames : GameFrames {
+    TemporaryWorkingFolder configHome; // M writes the preferences file: here, not in the tester's home
+    void SetUp() override
+    {
+        GameFrames::SetUp();
+        setenv("XDG_CONFIG_HOME", configHome.path.c_str(), 1);
+    }
     const SoundParameters& Last() const { return HandedSoundParameters().back(); }
     // Lands the aircraft on flat ground as the ground-contact rows see it.
     void Touchdown(float speed, float thrust)

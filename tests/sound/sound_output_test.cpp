@@ -1,6 +1,8 @@
 // The sound output in the program's life: start-up opens it with the
 // synthesiser, every frame feeds it, close-down closes it, and without a
 // device the program runs exactly as with one.
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "app/shell.h"
@@ -11,8 +13,12 @@
 namespace {
 
 struct SoundOutput : ::testing::Test {
-    TemporaryWorkingFolder folder;
-    void SetUp() override { ResetProgramState(); }
+    TemporaryWorkingFolder folder; // no data files, and no preferences file of the tester's
+    void SetUp() override
+    {
+        ResetProgramState();
+        setenv("XDG_CONFIG_HOME", folder.path.c_str(), 1);
+    }
     void TearDown() override { ResetScriptedPlatform(); }
 
     // The whole program for `frames` frames, answering No to the question.

@@ -36,5 +36,6 @@ void ResetProgramState()
     ResetAids();
     g_verdict = nullptr;
     g_soundOn = true;
+    g_soundChosen = true;
     g_soundFeed = SoundFeed();
 }
