@@ -1,15 +1,53 @@
 // joystick.ini: a small commented text file that --calibrate writes and a
-// pilot may edit, read once at start-up.
+// pilot may edit, read once at start-up. Reader and writer share one table
+// of the keys of a stick's section and one quoting rule for the device name,
+// so that whatever is written reads back the same: a new key is a row of
+// AXIS_KEYS, a new stick a row of SECTIONS.
 #include "joystick_setup/joystick_setup.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/platform.h"
 
 static const int MAX_AXIS_INDEX = 255;
-static const size_t MAX_LINE = 256;
+// Long enough for the device line of the longest name with every byte escaped.
+static const size_t MAX_LINE = sizeof "device = \"\"" + 4 * MAX_DEVICE_NAME;
+// A setup is a few hundred bytes: anything much larger is no setup, and
+// reading it through would only hold up the start.
+static const off_t MAX_FILE_BYTES = 64 * 1024;
+// Folders the program makes for its setup are the user's own, as the XDG
+// base directory convention asks.
+static const mode_t FOLDER_MODE = 0700;
+
+// A key of a stick's section: a whole number within its range, or yes/no.
+struct AxisKey {
+    const char* name;
+    int JoystickAxis::*number; // none for a yes/no key
+    int low, high;             // the number's range
+    bool JoystickAxis::*flag;  // a yes/no key
+};
+// In the order the writer gives them; every one must be given.
+static const AxisKey AXIS_KEYS[] = {
+    {"axis", &JoystickAxis::axis, 0, MAX_AXIS_INDEX, nullptr},
+    {"minimum", &JoystickAxis::minimum, AXIS_READING_MIN, AXIS_READING_MAX, nullptr},
+    {"rest", &JoystickAxis::rest, AXIS_READING_MIN, AXIS_READING_MAX, nullptr},
+    {"maximum", &JoystickAxis::maximum, AXIS_READING_MIN, AXIS_READING_MAX, nullptr},
+    {"reversed", nullptr, 0, 0, &JoystickAxis::reversed},
+};
+static const size_t AXIS_KEY_COUNT = sizeof AXIS_KEYS / sizeof AXIS_KEYS[0];
+
+// The sticks, each a section of every axis key, in the order the writer gives them.
+static const struct {
+    const char* name;
+    JoystickAxis JoystickSetup::*axis;
+} SECTIONS[] = {{"aileron", &JoystickSetup::aileron}, {"elevator", &JoystickSetup::elevator}};
+static const size_t SECTION_COUNT = sizeof SECTIONS / sizeof SECTIONS[0];
 
 JoystickSetup DefaultJoystickSetup()
 {
@@ -29,6 +67,73 @@ std::string JoystickSetupPath()
         return std::string(home) + "/.config/zephyr/joystick.ini";
     return std::string();
 }
+
+// ---- The device name's quoting --------------------------------------------
+
+// The one way a name is written: in double quotes, a backslash before a quote
+// or a backslash, and every control byte as \xHH, so that any name (blanks at
+// its ends, quotes, an empty one) keeps to its line and reads back the same.
+static std::string QuoteName(const std::string& name)
+{
+    std::string quoted = "\"";
+    for (unsigned char c : name) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += (char)c;
+        } else if (c < 0x20 || c == 0x7F) {
+            char escape[5];
+            snprintf(escape, sizeof escape, "\\x%02X", c);
+            quoted += escape;
+        } else
+            quoted += (char)c;
+    }
+    return quoted + "\"";
+}
+
+static int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The reverse of QuoteName. A value without quotes, as a pilot may write it,
+// is the name as it stands. False for a quote that does not close at the end
+// or a backslash that starts none of the escapes.
+static bool UnquoteName(const std::string& value, std::string* name)
+{
+    if (value.empty() || value[0] != '"') {
+        *name = value;
+        return true;
+    }
+    name->clear();
+    for (size_t at = 1; at < value.size(); at++) {
+        char c = value[at];
+        if (c == '"')
+            return at == value.size() - 1;
+        if (c != '\\') {
+            *name += c;
+            continue;
+        }
+        char next = at + 1 < value.size() ? value[at + 1] : '\0';
+        if (next == '"' || next == '\\') {
+            *name += next;
+            at++;
+        } else if (next == 'x' && at + 3 < value.size() && HexDigit(value[at + 2]) >= 0 &&
+                   HexDigit(value[at + 3]) >= 0) {
+            *name += (char)(HexDigit(value[at + 2]) * 16 + HexDigit(value[at + 3]));
+            at += 3;
+        } else
+            return false;
+    }
+    return false;
+}
+
+// ---- Reading ----------------------------------------------------------------
 
 static std::string Trim(const std::string& text)
 {
@@ -65,71 +170,54 @@ static bool ParseYesNo(const std::string& text, bool* value)
     return false;
 }
 
-// Which of an axis's five keys have been given, as bits.
-enum : unsigned {
-    KEY_AXIS = 1,
-    KEY_MINIMUM = 2,
-    KEY_REST = 4,
-    KEY_MAXIMUM = 8,
-    KEY_REVERSED = 16,
-    KEY_ALL = 31,
-};
-
-struct AxisSection {
+struct SectionRead {
     const char* name;
     JoystickAxis* axis;
-    unsigned given;
+    bool given[AXIS_KEY_COUNT];
 };
 
-// One "key = value" line inside an axis section; the problem without its line number.
-static bool ReadAxisKey(AxisSection& section, const std::string& key, const std::string& value,
+// One "key = value" line inside a section; the problem without its line number.
+static bool ReadAxisKey(SectionRead& section, const std::string& key, const std::string& value,
                         std::string* problem)
 {
-    static const struct {
-        const char* key;
-        unsigned bit;
-    } KEYS[] = {{"axis", KEY_AXIS}, {"minimum", KEY_MINIMUM}, {"rest", KEY_REST},
-                {"maximum", KEY_MAXIMUM}, {"reversed", KEY_REVERSED}};
-    unsigned bit = 0;
-    for (const auto& known : KEYS)
-        if (key == known.key)
-            bit = known.bit;
-    if (!bit) {
+    size_t index = 0;
+    while (index < AXIS_KEY_COUNT && key != AXIS_KEYS[index].name)
+        index++;
+    if (index == AXIS_KEY_COUNT) {
         *problem = "unknown key \"" + key + "\" in [" + section.name + "]";
         return false;
     }
-    if (section.given & bit) {
+    if (section.given[index]) {
         *problem = key + " of [" + section.name + "] is given twice";
         return false;
     }
-    section.given |= bit;
-    JoystickAxis& axis = *section.axis;
-    bool good = true;
-    switch (bit) {
-    case KEY_AXIS: good = ParseWhole(value, 0, MAX_AXIS_INDEX, &axis.axis); break;
-    case KEY_MINIMUM: good = ParseWhole(value, AXIS_READING_MIN, AXIS_READING_MAX, &axis.minimum); break;
-    case KEY_REST: good = ParseWhole(value, AXIS_READING_MIN, AXIS_READING_MAX, &axis.rest); break;
-    case KEY_MAXIMUM: good = ParseWhole(value, AXIS_READING_MIN, AXIS_READING_MAX, &axis.maximum); break;
-    case KEY_REVERSED: good = ParseYesNo(value, &axis.reversed); break;
+    section.given[index] = true;
+    const AxisKey& known = AXIS_KEYS[index];
+    if (known.flag) {
+        if (ParseYesNo(value, &(section.axis->*known.flag)))
+            return true;
+        *problem = key + " must be yes or no, not \"" + value + "\"";
+        return false;
     }
-    if (good)
+    if (ParseWhole(value, known.low, known.high, &(section.axis->*known.number)))
         return true;
-    if (bit == KEY_REVERSED)
-        *problem = "reversed must be yes or no, not \"" + value + "\"";
-    else if (bit == KEY_AXIS)
-        *problem = "axis must be a whole number from 0 to " + std::to_string(MAX_AXIS_INDEX);
-    else
-        *problem = key + " must be a whole number from -32768 to 32767";
+    *problem = key + " must be a whole number from " + std::to_string(known.low) + " to " +
+               std::to_string(known.high);
     return false;
 }
 
-static bool CheckTravel(const AxisSection& section, std::string* problem)
+static bool CheckTravel(const SectionRead& section, std::string* problem)
 {
+    for (bool given : section.given)
+        if (!given) {
+            std::string keys;
+            for (size_t index = 0; index < AXIS_KEY_COUNT; index++)
+                keys += std::string(index == 0 ? "" : index + 1 < AXIS_KEY_COUNT ? ", " : " and ") +
+                        AXIS_KEYS[index].name;
+            *problem = std::string("[") + section.name + "] needs " + keys;
+            return false;
+        }
     const JoystickAxis& axis = *section.axis;
-    if (section.given != KEY_ALL) {
-        *problem = std::string("[") + section.name + "] needs axis, minimum, rest, maximum and reversed";
-        return false;
-    }
     if (axis.rest - axis.minimum < MIN_SIDE_TRAVEL || axis.maximum - axis.rest < MIN_SIDE_TRAVEL) {
         *problem = std::string("[") + section.name + "] needs minimum < rest < maximum, each at least " +
                    std::to_string(MIN_SIDE_TRAVEL) + " apart";
@@ -138,10 +226,36 @@ static bool CheckTravel(const AxisSection& section, std::string* problem)
     return true;
 }
 
+// The device line, which stands before the first section.
+static bool ReadDevice(const std::string& key, const std::string& value, bool* deviceGiven, std::string* device,
+                       std::string* problem)
+{
+    if (key != "device" || *deviceGiven) {
+        *problem = "before [" + std::string(SECTIONS[0].name) + "] only one device = name may stand";
+        return false;
+    }
+    if (value.empty()) {
+        *problem = "device = needs a name (\"\" for a joystick without one)";
+        return false;
+    }
+    if (!UnquoteName(value, device)) {
+        *problem = "device = needs a name in double quotes, with \\\" for a quote and \\\\ for a backslash";
+        return false;
+    }
+    if (device->size() > MAX_DEVICE_NAME) {
+        *problem = "the device name is longer than " + std::to_string(MAX_DEVICE_NAME) + " bytes";
+        return false;
+    }
+    *deviceGiven = true;
+    return true;
+}
+
 static bool ParseSetup(FILE* file, JoystickSetup* setup, std::string* problem)
 {
-    AxisSection sections[] = {{"aileron", &setup->aileron, 0}, {"elevator", &setup->elevator, 0}};
-    AxisSection* current = nullptr;
+    SectionRead sections[SECTION_COUNT] = {};
+    for (size_t index = 0; index < SECTION_COUNT; index++)
+        sections[index] = {SECTIONS[index].name, &(setup->*SECTIONS[index].axis), {}};
+    SectionRead* current = nullptr;
     bool deviceGiven = false;
     char buffer[MAX_LINE + 2];
     for (int lineNumber = 1; fgets(buffer, sizeof buffer, file); lineNumber++) {
@@ -156,7 +270,7 @@ static bool ParseSetup(FILE* file, JoystickSetup* setup, std::string* problem)
             continue;
         if (line[0] == '[') {
             current = nullptr;
-            for (AxisSection& section : sections)
+            for (SectionRead& section : sections)
                 if (line == std::string("[") + section.name + "]")
                     current = &section;
             if (!current) {
@@ -172,16 +286,9 @@ static bool ParseSetup(FILE* file, JoystickSetup* setup, std::string* problem)
         }
         std::string key = Trim(line.substr(0, equals));
         std::string value = Trim(line.substr(equals + 1));
-        if (!current) {
-            if (key != "device" || deviceGiven || value.empty()) {
-                *problem = where + "before [aileron] only one non-empty device = name may stand";
-                return false;
-            }
-            setup->device = value;
-            deviceGiven = true;
-            continue;
-        }
-        if (!ReadAxisKey(*current, key, value, problem)) {
+        bool good = current ? ReadAxisKey(*current, key, value, problem)
+                            : ReadDevice(key, value, &deviceGiven, &setup->device, problem);
+        if (!good) {
             *problem = where + *problem;
             return false;
         }
@@ -190,7 +297,7 @@ static bool ParseSetup(FILE* file, JoystickSetup* setup, std::string* problem)
         *problem = "no device = name";
         return false;
     }
-    for (const AxisSection& section : sections)
+    for (const SectionRead& section : sections)
         if (!CheckTravel(section, problem))
             return false;
     if (setup->aileron.axis == setup->elevator.axis) {
@@ -200,13 +307,41 @@ static bool ParseSetup(FILE* file, JoystickSetup* setup, std::string* problem)
     return true;
 }
 
+// The file, opened as the data files are: only a regular one, and opening never waits.
+static SetupReadResult OpenSetupFile(const std::string& path, FILE** file, std::string* problem)
+{
+    *file = OpenRegularFile(path.c_str(), "r");
+    int openError = errno;
+    struct stat status;
+    if (!*file) {
+        if (stat(path.c_str(), &status) != 0)
+            openError = errno;
+        else if (!S_ISREG(status.st_mode)) {
+            *problem = "not a regular file";
+            return SETUP_DAMAGED;
+        }
+        if (openError == ENOENT)
+            return SETUP_MISSING;
+        *problem = strerror(openError);
+        return SETUP_DAMAGED;
+    }
+    if (fstat(fileno(*file), &status) == 0 && status.st_size > MAX_FILE_BYTES) {
+        *problem = "larger than " + std::to_string(MAX_FILE_BYTES / 1024) + " KB, which no joystick setup is";
+        fclose(*file);
+        *file = nullptr;
+        return SETUP_DAMAGED;
+    }
+    return SETUP_READ;
+}
+
 SetupReadResult ReadJoystickSetup(const std::string& path, JoystickSetup* setup, std::string* problem)
 {
     if (path.empty())
         return SETUP_MISSING;
-    FILE* file = fopen(path.c_str(), "r");
-    if (!file)
-        return errno == ENOENT ? SETUP_MISSING : (*problem = strerror(errno), SETUP_DAMAGED);
+    FILE* file = nullptr;
+    SetupReadResult opened = OpenSetupFile(path, &file, problem);
+    if (opened != SETUP_READ)
+        return opened;
     JoystickSetup read = DefaultJoystickSetup();
     bool good = ParseSetup(file, &read, problem);
     fclose(file);
@@ -216,40 +351,63 @@ SetupReadResult ReadJoystickSetup(const std::string& path, JoystickSetup* setup,
     return SETUP_READ;
 }
 
+// ---- Writing ----------------------------------------------------------------
+
 // mkdir -p for the folders above the file.
 static bool MakeFolders(const std::string& path)
 {
     for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
         std::string folder = path.substr(0, slash);
-        if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)
+        if (mkdir(folder.c_str(), FOLDER_MODE) != 0 && errno != EEXIST)
             return false;
     }
     return true;
 }
 
-static void WriteAxis(FILE* file, const char* name, const JoystickAxis& axis)
+static std::string SetupText(const JoystickSetup& setup)
 {
-    fprintf(file, "\n[%s]\naxis = %d\nminimum = %d\nrest = %d\nmaximum = %d\nreversed = %s\n", name, axis.axis,
-            axis.minimum, axis.rest, axis.maximum, axis.reversed ? "yes" : "no");
+    std::string text =
+        "# Zephyr's joystick setup, written by zephyr --calibrate. You may edit it.\n"
+        "# It applies only to the joystick named here (its name as zephyr --joysticks\n"
+        "# shows it, in double quotes; \\\" for a quote, \\\\ for a backslash); any\n"
+        "# other flies with axes 0 and 1 over their full range.\n"
+        "# axis: the axis number that zephyr --joysticks shows. minimum, maximum:\n"
+        "# the readings (-32768 to 32767) at the ends of the stick's travel; rest:\n"
+        "# the reading with the stick let go. reversed = yes when stick right\n"
+        "# (aileron) or stick back (elevator) reads below the rest.\n";
+    text += "device = " + QuoteName(setup.device) + "\n";
+    for (const auto& section : SECTIONS) {
+        const JoystickAxis& axis = setup.*section.axis;
+        text += std::string("\n[") + section.name + "]\n";
+        for (const AxisKey& key : AXIS_KEYS)
+            text += std::string(key.name) + " = " +
+                    (key.flag ? (axis.*key.flag ? "yes" : "no") : std::to_string(axis.*key.number)) + "\n";
+    }
+    return text;
 }
 
+// The old file stays whole until the new one is: the new one is written
+// beside it, flushed to the disk, then renamed over it.
 bool WriteJoystickSetup(const std::string& path, const JoystickSetup& setup)
 {
-    if (path.empty() || !MakeFolders(path))
+    if (path.empty() || setup.device.size() > MAX_DEVICE_NAME || !MakeFolders(path))
         return false;
-    FILE* file = fopen(path.c_str(), "w");
-    if (!file)
+    std::string temporary = path + ".XXXXXX";
+    int descriptor = mkostemp(&temporary[0], O_CLOEXEC);
+    if (descriptor < 0)
         return false;
-    fputs("# Zephyr's joystick setup, written by zephyr --calibrate. You may edit it.\n"
-          "# It applies only to the joystick named here; any other flies with axes\n"
-          "# 0 and 1 over their full range.\n"
-          "# axis: the axis number that zephyr --joysticks shows. minimum, maximum:\n"
-          "# the readings (-32768 to 32767) at the ends of the stick's travel; rest:\n"
-          "# the reading with the stick let go. reversed = yes when stick right\n"
-          "# (aileron) or stick back (elevator) reads below the rest.\n",
-          file);
-    fprintf(file, "device = %s\n", setup.device.c_str());
-    WriteAxis(file, "aileron", setup.aileron);
-    WriteAxis(file, "elevator", setup.elevator);
-    return fclose(file) == 0;
+    FILE* file = fdopen(descriptor, "w");
+    if (!file) {
+        close(descriptor);
+        unlink(temporary.c_str());
+        return false;
+    }
+    std::string text = SetupText(setup);
+    bool written = fwrite(text.data(), 1, text.size(), file) == text.size() && fflush(file) == 0 &&
+                   fsync(descriptor) == 0;
+    written = fclose(file) == 0 && written;
+    if (written && rename(temporary.c_str(), path.c_str()) == 0)
+        return true;
+    unlink(temporary.c_str());
+    return false;
 }

@@ -3,6 +3,7 @@
 // terminal tools; never included by the core.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // Readings as SDL gives them: -32768 (left, forward) to 32767 (right, back).
@@ -11,6 +12,9 @@ static const int AXIS_READING_MAX = 32767;
 // Each side of a stick must travel at least this far from its rest; less is
 // a stick that never moved during calibration, or a typing slip.
 static const int MIN_SIDE_TRAVEL = 4096;
+
+// The longest joystick name a setup keeps, in bytes; SDL's are far shorter.
+static const size_t MAX_DEVICE_NAME = 1024;
 
 struct JoystickAxis {
     int axis;      // SDL axis index, from 0
@@ -37,6 +41,7 @@ enum SetupReadResult { SETUP_READ, SETUP_MISSING, SETUP_DAMAGED };
 // Fills *setup only on SETUP_READ; on SETUP_DAMAGED *problem names the line
 // and what is wrong with it.
 SetupReadResult ReadJoystickSetup(const std::string& path, JoystickSetup* setup, std::string* problem);
-// Writes the commented file, making its folders; false when it cannot.
+// Writes the commented file whole or not at all, making its folders; false
+// when it cannot, the old file then left as it was.
 bool WriteJoystickSetup(const std::string& path, const JoystickSetup& setup);
 

@@ -180,5 +180,10 @@ bool CaptureJoystick(WindowHandle window);
 // A data file of the working directory, opened for reading with fopen's mode
 // ("rb", "rt"). Only a regular file (or a link to one) opens, and opening never
 // waits; when no file has the exact name, one whose name differs only in
-// letter case is taken. Null when there is none to read.
+// letter case is taken (the first regular one in byte order of the names).
+// Null when there is none to read.
 FILE* OpenDataFile(const char* fileName, const char* mode);
+// The same rule for a file named by its path, without the letter-case
+// fallback: for the user's own files, such as the joystick setup.
+FILE* OpenRegularFile(const char* path, const char* mode);
+

@@ -17,7 +17,7 @@
 
 // O_NONBLOCK keeps open() from waiting for a writer on a FIFO or for a device;
 // it is taken off again once the file is known to be a regular one.
-static FILE* OpenRegularFile(const char* fileName, const char* mode)
+FILE* OpenRegularFile(const char* fileName, const char* mode)
 {
     int descriptor = open(fileName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)

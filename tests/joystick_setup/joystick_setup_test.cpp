@@ -1,10 +1,20 @@
 // joystick.ini: what the reader takes and refuses, and where it lives.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "joystick_setup/joystick_setup.h"
@@ -87,6 +97,16 @@ TEST_F(SetupFile, NoFileIsNoProblem)
     EXPECT_EQ(problem, "");
 }
 
+// The file with comment lines after it, to exactly `bytes` bytes.
+std::string PaddedWithComments(std::string contents, size_t bytes)
+{
+    while (contents.size() < bytes) {
+        size_t line = std::min<size_t>(80, bytes - contents.size());
+        contents += line == 1 ? "\n" : "#" + std::string(line - 2, '-') + "\n";
+    }
+    return contents;
+}
+
 struct DamagedCase {
     const char* name;
     std::string contents;
@@ -126,8 +146,149 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, ::testing::Values(
     DamagedCase{"rest_outside", Replace(GOOD_FILE, "rest = 1000", "rest = 25000"), "[aileron] needs minimum < rest"},
     DamagedCase{"too_little_travel", Replace(GOOD_FILE, "maximum = 22000", "maximum = 3000"), "at least"},
     DamagedCase{"same_axis", Replace(GOOD_FILE, "axis = 0", "axis = 2"), "same axis"},
-    DamagedCase{"line_too_long", Replace(GOOD_FILE, "# written by hand", "# " + std::string(400, 'x')), "line 1: too long"},
+    DamagedCase{"line_too_long", Replace(GOOD_FILE, "# written by hand", "# " + std::string(5000, 'x')), "line 1: too long"},
+    DamagedCase{"device_twice", Replace(GOOD_FILE, "\r\n\r\n", "\r\ndevice = Other\r\n"), "line 3: before [aileron] only one"},
+    DamagedCase{"device_empty", Replace(GOOD_FILE, "= Bench Transmitter", "="), "line 2: device = needs a name"},
+    DamagedCase{"quote_unclosed", Replace(GOOD_FILE, "Bench Transmitter", "\"Bench Transmitter"), "line 2: device = needs a name in double quotes"},
+    DamagedCase{"quote_then_more", Replace(GOOD_FILE, "Bench Transmitter", "\"Bench\" Transmitter"), "line 2: device = needs a name in double quotes"},
+    DamagedCase{"unknown_escape", Replace(GOOD_FILE, "Bench Transmitter", "\"Bench\\q\""), "line 2: device = needs a name in double quotes"},
+    DamagedCase{"name_too_long", Replace(GOOD_FILE, "Bench Transmitter", std::string(MAX_DEVICE_NAME + 1, 'n')), "line 2: the device name is longer"},
+    DamagedCase{"over_64_kb", PaddedWithComments(GOOD_FILE, 64 * 1024 + 1), "larger than 64 KB"},
     DamagedCase{"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), "line 1"}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+// Names as SDL may report them, each written by the calibration's writer
+// and read back by the simulator's reader.
+struct NameCase {
+    const char* name;
+    std::string device;
+};
+
+void PrintTo(const NameCase& named, std::ostream* out) { *out << named.name; }
+
+struct AwkwardName : SetupFile, ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(AwkwardName, ReadsBackAsItWasWritten)
+{
+    JoystickSetup written = DefaultJoystickSetup();
+    written.device = GetParam().device;
+    ASSERT_TRUE(WriteJoystickSetup(SetupFilePath(), written));
+    JoystickSetup read;
+    std::string problem;
+    ASSERT_EQ(ReadJoystickSetup(SetupFilePath(), &read, &problem), SETUP_READ) << problem;
+    EXPECT_EQ(read.device, written.device);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, AwkwardName, ::testing::Values(
+    NameCase{"trailing_blanks", "USB Radio  "},
+    NameCase{"leading_blanks", "  USB Radio"},
+    NameCase{"empty", ""},
+    NameCase{"three_hundred_characters", std::string(300, 'R')},
+    NameCase{"longest_all_escaped", std::string(MAX_DEVICE_NAME, '"')},
+    NameCase{"quotes", "\"Pro\" Radio \""},
+    NameCase{"backslashes", "C:\\Radio\\"},
+    NameCase{"escape_look_alike", "Radio \\x41"},
+    NameCase{"control_bytes", "Two\nLines\tand\r\x01\x7f"},
+    NameCase{"comment_and_section_marks", "# [aileron] ; = x"},
+    NameCase{"utf8", "Fernsteuerung f\xc3\xbcr Modelle"}),
+    [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SetupFile, ANameLongerThanTheReaderTakesIsNotWritten)
+{
+    JoystickSetup setup = DefaultJoystickSetup();
+    setup.device = std::string(MAX_DEVICE_NAME + 1, 'n');
+    EXPECT_FALSE(WriteJoystickSetup(SetupFilePath(), setup));
+    EXPECT_NE(access(SetupFilePath().c_str(), F_OK), 0);
+}
+
+TEST_F(SetupFile, UpTo64KBIsReadAndAHandWrittenNameNeedsNoQuotes)
+{
+    WriteSetupFile(PaddedWithComments(GOOD_FILE, 64 * 1024));
+    JoystickSetup setup;
+    std::string problem;
+    ASSERT_EQ(ReadJoystickSetup(SetupFilePath(), &setup, &problem), SETUP_READ) << problem;
+    EXPECT_EQ(setup.device, "Bench Transmitter");
+}
+
+// A FIFO with no writer would hold a plain open() forever, and the stop
+// signals with it. If the read still waits after the grace time, a writer
+// is let in so that the test ends.
+TEST_F(SetupFile, AFifoOrAFolderIsRefusedWithoutWaiting)
+{
+    std::filesystem::create_directories(configHome + "/zephyr");
+    ASSERT_EQ(mkfifo(SetupFilePath().c_str(), 0644), 0);
+    std::string problem;
+    std::future<SetupReadResult> result = std::async(std::launch::async, [&] {
+        JoystickSetup setup;
+        return ReadJoystickSetup(SetupFilePath(), &setup, &problem);
+    });
+    bool waited = result.wait_for(std::chrono::seconds(5)) == std::future_status::timeout;
+    if (waited)
+        close(open(SetupFilePath().c_str(), O_WRONLY | O_NONBLOCK));
+    EXPECT_EQ(result.get(), SETUP_DAMAGED);
+    EXPECT_FALSE(waited) << "reading a FIFO waited for a writer";
+    EXPECT_EQ(problem, "not a regular file");
+
+    ASSERT_EQ(unlink(SetupFilePath().c_str()), 0);
+    ASSERT_EQ(mkdir(SetupFilePath().c_str(), 0755), 0);
+    JoystickSetup setup;
+    EXPECT_EQ(ReadJoystickSetup(SetupFilePath(), &setup, &problem), SETUP_DAMAGED);
+    EXPECT_EQ(problem, "not a regular file");
+}
+
+// The names in the setup's folder.
+std::set<std::string> FolderContents(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST_F(SetupFile, MissingFoldersAreMadeForTheUserAlone)
+{
+    mode_t previous = umask(022);
+    JoystickSetup setup = DefaultJoystickSetup();
+    setup.device = "Bench Transmitter";
+    std::string nested = configHome + "/deeper/config";
+    setenv("XDG_CONFIG_HOME", nested.c_str(), 1);
+    bool written = WriteJoystickSetup(JoystickSetupPath(), setup);
+    umask(previous);
+    ASSERT_TRUE(written);
+    for (const std::string& folder : {configHome + "/deeper", nested, nested + "/zephyr"}) {
+        struct stat status;
+        ASSERT_EQ(stat(folder.c_str(), &status), 0) << folder;
+        EXPECT_EQ(status.st_mode & 0777, 0700u) << folder;
+    }
+    EXPECT_EQ(FolderContents(nested + "/zephyr"), std::set<std::string>{"joystick.ini"});
+}
+
+// A disk that fills while saving, made with the file size limit: the old
+// setup must survive it whole, and nothing of the new one be left behind.
+TEST_F(SetupFile, AFailedSaveLeavesTheOldSetupAsItWas)
+{
+    JoystickSetup old = DefaultJoystickSetup();
+    old.device = "Old Radio";
+    ASSERT_TRUE(WriteJoystickSetup(SetupFilePath(), old));
+    JoystickSetup replacement = DefaultJoystickSetup();
+    replacement.device = "New Radio";
+
+    rlimit previous;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit small = previous;
+    small.rlim_cur = 100; // bytes: the header comment alone is longer
+    void (*handler)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool written = WriteJoystickSetup(SetupFilePath(), replacement);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    signal(SIGXFSZ, handler);
+
+    EXPECT_FALSE(written);
+    JoystickSetup read;
+    std::string problem;
+    ASSERT_EQ(ReadJoystickSetup(SetupFilePath(), &read, &problem), SETUP_READ) << problem;
+    EXPECT_EQ(read.device, "Old Radio");
+    EXPECT_EQ(FolderContents(configHome + "/zephyr"), std::set<std::string>{"joystick.ini"});
+}
 
 } // namespace

@@ -57,6 +57,7 @@ const Service SERVICES[] = {
     Named("CountJoystickDevices", &CountJoystickDevices),
     Named("CaptureJoystick", &CaptureJoystick),
     Named("OpenDataFile", &OpenDataFile),
+    Named("OpenRegularFile", &OpenRegularFile),
 };
 
 // The functions the header declares: a line that starts with the return
