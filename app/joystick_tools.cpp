@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,15 @@
 #include "app/joystick_tools.h"
 #include "joystick_setup/joystick_setup.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_shared.h"
 
 static const uint32_t WATCH_TIME = 10000; // ms that --joysticks shows the axes
 static const int SAMPLE_PERIOD = 10;      // ms between looks at the sticks
+// An answer is a word at most; input that gives no line end within this many
+// bytes (a stream of zeros) counts as input that has ended.
+static const size_t MAX_ANSWER = 256;
+// Ctrl-C, SIGTERM or SIGHUP ended the tool, as a shell reports a tool ended by Ctrl-C.
+static const int EXIT_CODE_ON_STOP = 130;
 static const char* const NONE_ATTACHED =
     "No joystick is attached. Plug in the transmitter (in its USB joystick mode) and try again.";
 
@@ -29,12 +36,12 @@ struct LineInput {
 };
 
 // Samples the sticks every period until a whole line is in, or `until` (a
-// ReadMilliseconds time, 0 for none) passes. False at the end of input or
-// when time ran out.
+// ReadMilliseconds time, 0 for none) passes. False at the end of input, when
+// time ran out or when a stop signal came.
 template <typename Sample>
 static bool ReadLine(LineInput& input, Sample sample, uint32_t until = 0)
 {
-    for (;;) {
+    while (!StopRequested()) {
         SDL_JoystickUpdate();
         sample();
         size_t newline = input.pending.find('\n');
@@ -54,8 +61,9 @@ static bool ReadLine(LineInput& input, Sample sample, uint32_t until = 0)
             SDL_Delay(SAMPLE_PERIOD);
             continue;
         }
-        pollfd ready = {input.fd, POLLIN, 0};
-        if (poll(&ready, 1, SAMPLE_PERIOD) <= 0)
+        // A stop signal wakes the wait; the descriptor is none (-1) where no handler is in place.
+        pollfd ready[2] = {{input.fd, POLLIN, 0}, {StopWakeDescriptor(), POLLIN, 0}};
+        if (poll(ready, 2, SAMPLE_PERIOD) <= 0 || !(ready[0].revents & (POLLIN | POLLHUP | POLLERR)))
             continue;
         char buffer[256];
         ssize_t count = read(input.fd, buffer, sizeof buffer);
@@ -63,9 +71,14 @@ static bool ReadLine(LineInput& input, Sample sample, uint32_t until = 0)
             input.ended = true;
             if (!input.pending.empty())
                 input.pending += '\n'; // a last line without its end still counts
+        } else if (input.pending.size() + (size_t)count > MAX_ANSWER &&
+                   std::memchr(buffer, '\n', (size_t)count) == nullptr) {
+            input.ended = true;
+            input.pending.clear();
         } else
             input.pending.append(buffer, (size_t)count);
     }
+    return false;
 }
 
 // Nine characters an axis: eight axes fit a terminal line.
@@ -136,7 +149,7 @@ int WatchJoysticks(int inputFd, FILE* out, uint32_t watchMilliseconds)
         ReadMilliseconds() + watchMilliseconds);
     fprintf(out, "\n");
     SDL_JoystickClose(first);
-    return 0;
+    return StopRequested() ? EXIT_CODE_ON_STOP : 0;
 }
 
 // The axis that moved furthest from its rest, other than `skip`, and how far.
@@ -210,6 +223,15 @@ int RunCalibration(int inputFd, FILE* out, const std::string& path)
     fprintf(out, "Setting up joystick 0: %s, %d axes.\n", setup.device.c_str(), SDL_JoystickNumAxes(joystick));
     if (SDL_NumJoysticks() > 1)
         fprintf(out, "Zephyr flies with joystick 0; unplug the others to set up another.\n");
+    // Said before the pilot does the work, not after.
+    bool canSave = !path.empty() && setup.device.size() <= MAX_DEVICE_NAME;
+    if (path.empty())
+        fprintf(out, "Neither XDG_CONFIG_HOME nor HOME is set, so there is no place for joystick.ini:\n"
+                     "the sticks are found and shown, and nothing is saved.\n");
+    else if (!canSave)
+        fprintf(out, "Its name is longer than joystick.ini keeps (%zu bytes): the sticks are found and\n"
+                     "shown, and nothing is saved.\n",
+                MAX_DEVICE_NAME);
 
     LineInput input = {inputFd, std::string(), std::string(), false};
     std::vector<int> low = ReadAxes(joystick), high = low, rest, aileronHeld, elevatorHeld;
@@ -251,7 +273,7 @@ int RunCalibration(int inputFd, FILE* out, const std::string& path)
     SDL_JoystickClose(joystick);
     if (!answered) {
         fprintf(out, "Stopped; nothing saved.\n");
-        return 1;
+        return StopRequested() ? EXIT_CODE_ON_STOP : 1;
     }
 
     int aileronDistance = 0, elevatorDistance = 0;
@@ -267,11 +289,15 @@ int RunCalibration(int inputFd, FILE* out, const std::string& path)
     fprintf(out, "Found:\n");
     PrintAxis(out, "aileron", setup.aileron);
     PrintAxis(out, "elevator", setup.elevator);
+    if (!canSave) {
+        fprintf(out, "Nothing saved.\n");
+        return 1;
+    }
     fprintf(out, "Save this to %s? [y/N] ", path.c_str());
     fflush(out);
     if (!ReadLine(input, nothing)) {
         fprintf(out, "\nStopped; nothing saved.\n");
-        return 1;
+        return StopRequested() ? EXIT_CODE_ON_STOP : 1;
     }
     if (input.line != "y" && input.line != "Y" && input.line != "yes") {
         fprintf(out, "Nothing saved.\n");
@@ -289,6 +315,10 @@ static bool StartJoysticks()
 {
     // No window to have the focus: joystick input must count anyway.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // SDL's own handlers would turn Ctrl-C and SIGTERM into a quit event that
+    // no tool reads; ours end the wait for the pilot's next line.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    CatchStopSignals();
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0)
         return true;
     fprintf(stderr, "zephyr: joysticks cannot be read: %s\n", SDL_GetError());

@@ -96,9 +96,9 @@ struct Calibration : SdlJoystickTest {
         device = Attach("Bench Transmitter", 4);
         SetAxis(device, 3, -32768);
     }
-    std::function<int(int, FILE*)> Tool()
+    std::function<int(int, FILE*)> Tool() { return ToolSavingTo(SetupFilePath()); }
+    std::function<int(int, FILE*)> ToolSavingTo(const std::string& path)
     {
-        std::string path = SetupFilePath();
         return [path](int keyboard, FILE* screen) { return RunCalibration(keyboard, screen, path); };
     }
     // Step 1: each stick to both ends, the tool seeing every end, then let go.
@@ -201,6 +201,60 @@ TEST_F(Calibration, InputEndingHalfWayStopsWithoutSaving)
     EXPECT_TRUE(terminal.WaitFor("Stopped; nothing saved")) << terminal.seen;
     EXPECT_EQ(terminal.Finish(), 1);
     EXPECT_NE(access(SetupFilePath().c_str(), F_OK), 0);
+}
+
+TEST_F(Calibration, WithNowhereToSaveSaysSoFirstThenShowsTheResultWithoutAsking)
+{
+    Terminal terminal(ToolSavingTo(""));
+    EXPECT_TRUE(terminal.WaitFor("no place for joystick.ini")) << terminal.seen;
+    SweepSticks(terminal);
+    HoldAileronRight(terminal);
+    HoldElevatorBack(terminal, 29000);
+    EXPECT_TRUE(terminal.WaitFor("elevator axis 1, from -30000 to 29000, rest -400\n")) << terminal.seen;
+    EXPECT_TRUE(terminal.WaitFor("Nothing saved.")) << terminal.seen;
+    EXPECT_EQ(terminal.Finish(), 1);
+    EXPECT_EQ(terminal.seen.find("[y/N]"), std::string::npos) << terminal.seen;
+}
+
+// A stream that never gives a line end, such as /dev/zero, once filled
+// memory for ever at full speed.
+TEST_F(Calibration, InputWithoutLineEndsCountsAsEndedAndSavesNothing)
+{
+    Terminal terminal(Tool());
+    ASSERT_TRUE(terminal.WaitFor("1. Move both sticks"));
+    terminal.Type(std::string(60000, 'x')); // within what a pipe holds: nobody reads the rest
+    EXPECT_TRUE(terminal.WaitFor("Stopped; nothing saved")) << terminal.seen.substr(0, 200);
+    EXPECT_EQ(terminal.Finish(), 1);
+    EXPECT_NE(access(SetupFilePath().c_str(), F_OK), 0);
+}
+
+TEST_F(SdlJoystickTest, ACalibrationForANameTooLongToKeepSaysSoFirstAndSavesNothing)
+{
+    int device = Attach(std::string(MAX_DEVICE_NAME + 1, 'n').c_str(), 2);
+    std::string path = SetupFilePath();
+    Terminal terminal([path](int keyboard, FILE* screen) { return RunCalibration(keyboard, screen, path); });
+    EXPECT_TRUE(terminal.WaitFor("longer than joystick.ini keeps")) << terminal.seen;
+    ASSERT_TRUE(terminal.WaitFor("1. Move both sticks"));
+    for (int axis = 0; axis < 2; axis++) {
+        SetAxis(device, axis, -30000);
+        ASSERT_TRUE(terminal.WaitFor(std::to_string(axis) + ":-30000..0")) << terminal.seen;
+        SetAxis(device, axis, 30000);
+        ASSERT_TRUE(terminal.WaitFor(std::to_string(axis) + ":-30000..30000")) << terminal.seen;
+        SetAxis(device, axis, 0);
+    }
+    terminal.Type("\n");
+    ASSERT_TRUE(terminal.WaitFor("2. Let go"));
+    terminal.Type("\n");
+    ASSERT_TRUE(terminal.WaitFor("3. Hold the aileron"));
+    SetAxis(device, 0, 30000);
+    terminal.Type("\n");
+    ASSERT_TRUE(terminal.WaitFor("4. Hold the elevator"));
+    SetAxis(device, 0, 0);
+    SetAxis(device, 1, 30000);
+    terminal.Type("\n");
+    EXPECT_TRUE(terminal.WaitFor("Nothing saved.")) << terminal.seen;
+    EXPECT_EQ(terminal.Finish(), 1);
+    EXPECT_NE(access(path.c_str(), F_OK), 0);
 }
 
 using JoystickList = SdlJoystickTest;
