@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "platform/platform.h"
+#include "platform/sdl/sdl_shared.h"
 
 static const int SAMPLE_RATE = 48000;     // Hz
 static const Uint16 BUFFER_FRAMES = 960; // 20 ms a buffer
@@ -90,4 +91,14 @@ void CloseSoundOutput()
     SDL_CloseAudioDevice(s_device);
     s_device = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// A device pulled out mid-flight (a headset unplugged) is said once and
+// closed; the flight goes on silent.
+void NoteSoundDeviceRemoved(const SDL_AudioDeviceEvent& event)
+{
+    if (!s_device || event.iscapture || event.which != s_device)
+        return;
+    fprintf(stderr, "zephyr: the sound device went away; flying on without sound\n");
+    CloseSoundOutput();
 }

@@ -108,6 +108,9 @@ static void TranslateEvent(const SDL_Event& event)
     case SDL_JOYDEVICEREMOVED:
         TrackJoystickDevice(event.jdevice);
         break;
+    case SDL_AUDIODEVICEREMOVED:
+        NoteSoundDeviceRemoved(event.adevice);
+        break;
     }
 }
 

@@ -49,6 +49,9 @@ void TrackJoystickDevice(const SDL_JoyDeviceEvent& event); // plugged in or pull
 void PostJoystickPosition();     // queues a position when one is due
 void NoteJoystickMessageTaken(); // the waiting position message left the queue
 
+// Sound, called by the message queue: a device that went away, ours or another.
+void NoteSoundDeviceRemoved(const SDL_AudioDeviceEvent& event);
+
 // Stop signals (SIGINT, SIGTERM, SIGHUP), caught from OpenPlatform on.
 void CatchStopSignals();
 void LetStopSignalsEndAtOnce(bool atOnce); // while nothing needs undoing: a signal ends the process

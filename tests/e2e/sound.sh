@@ -146,8 +146,10 @@ e2e_quit_by_escape
 
 # ---- No sound device --------------------------------------------------------------
 # name | environment of the program
+: >"$E2E_WORK_DIR/no-cards.conf" # an ALSA set-up that knows no card, as on a server
 cases=(
     "no such driver|SDL_AUDIODRIVER=no-such-driver"
+    "ALSA without a card|SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=$E2E_WORK_DIR/no-cards.conf"
     "a device that does not open|SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$E2E_WORK_DIR/no-folder/sound.raw"
 )
 for entry in "${cases[@]}"; do
@@ -163,7 +165,7 @@ for entry in "${cases[@]}"; do
     [ "$ours" -eq 1 ] || e2e_fail "$name: $ours lines of ours on standard error, not one"
     line=$(grep '^zephyr:' "$E2E_STDERR")
     echo "$line" | grep -Eq '^zephyr: flying without sound: .+' || e2e_fail "$name: the line gives no reason: $line"
-    # SDL's disk driver announces itself in lines of its own.
+    # SDL's disk driver announces itself in lines of its own; ALSA's library says nothing.
     [ "$(grep -vc '^CRITICAL:' "$E2E_STDERR")" -eq 1 ] || e2e_fail "$name: more on standard error than our line"
     echo "$name: $line"
 done
