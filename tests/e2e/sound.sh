@@ -36,8 +36,9 @@ since_launch() { awk -v now="$EPOCHREALTIME" -v from="$launched" 'BEGIN { printf
 
 # Over the track's lines that start from FROM to TO seconds (file time): the
 # largest RMS ("loudest"), the largest sample ("peak"), the median pitch of the
-# lines louder than SILENT ("pitch"), or the start of the first line louder
-# than LOUD ("onset"). Empty when no line is in the range.
+# lines louder than SILENT ("pitch"), the start of the first line louder than
+# LOUD ("onset") or of the first line quieter than SILENT ("hush"). Empty when
+# no line is in the range.
 measure() {
     local what=$1 from=$2 to=$3
     if [ "$what" = pitch ]; then
@@ -45,18 +46,20 @@ measure() {
             "$track" | sort -n | awk '{ pitch[NR] = $1 } END { if (NR) print pitch[int((NR + 1) / 2)] }'
         return
     fi
-    awk -v what="$what" -v from="$from" -v to="$to" -v loud="$LOUD" '
+    awk -v what="$what" -v from="$from" -v to="$to" -v loud="$LOUD" -v silent="$SILENT" '
         $1 >= from && $1 <= to {
             n++
             if ($2 > loudest) loudest = $2
             if ($3 > peak) peak = $3
             if (onset == "" && $2 > loud) onset = $1
+            if (hush == "" && $2 < silent) hush = $1
         }
         END {
             if (!n) exit
             if (what == "loudest") print loudest + 0
             if (what == "peak") print peak + 0
             if (what == "onset") print onset
+            if (what == "hush") print hush
         }' "$track"
 }
 less_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
@@ -103,13 +106,18 @@ muted=$(since_launch)
 e2e_key_down r && sleep 0.2 && e2e_key_up r || e2e_fail "R could not be pressed"
 e2e_key_down 5 && sleep 1 && e2e_key_up 5 || e2e_fail "5 could not be pressed"
 e2e_quit_by_escape
+ended=$(since_launch)
 
 "$sound_track" "$sound" "$WINDOW" >"$track" || e2e_fail "the sound file could not be read"
 # The file's clock starts when start-up opened the device; the motor's first
-# sound marks the launch in it.
+# sound marks the launch in it, and its end the program's. On a busy machine
+# the disk driver writes a little slower than the wall clock runs, so times
+# from the launch are stretched by the file's pace between those two marks.
 start=$(awk -v silent="$SILENT" '$2 > silent { print $1; exit }' "$track")
 [ -n "$start" ] || e2e_fail "the whole file is silent"
-at() { awk -v s="$start" -v t="$1" -v d="${2:-0}" 'BEGIN { printf "%.3f", s + t + d }'; }
+pace=$(awk -v s="$start" -v e="$ended" -v w="$WINDOW" '{ last = $1 } END { printf "%.4f", (last + w - s) / e }' "$track")
+at() { awk -v s="$start" -v p="$pace" -v t="$1" -v d="${2:-0}" 'BEGIN { printf "%.3f", s + p * t + d }'; }
+wall() { awk -v s="$start" -v p="$pace" -v t="$1" 'BEGIN { printf "%.3f", (t - s) / p }'; }
 
 pitch5=$(measure pitch "$(at 0.4)" "$(at "$key3" -0.1)")
 pitch3=$(measure pitch "$(at "$key3" 0.5)" "$(at "$key1" -0.1)")
@@ -117,13 +125,18 @@ pitch3=$(measure pitch "$(at "$key3" 0.5)" "$(at "$key1" -0.1)")
 less_than "$pitch3" "$(awk -v p="$pitch5" 'BEGIN { print 0.9 * p }')" ||
     e2e_fail "the motor's note did not fall from key 5 ($pitch5 Hz) to key 3 ($pitch3 Hz)"
 
-quiet=$(measure loudest "$(at "$key1" 0.4)" "$(at "$verdict_after" -"$SLACK")")
-[ -n "$quiet" ] || e2e_fail "the verdict came too soon after key 1 to hear the silence"
-less_than "$quiet" "$SILENT" || e2e_fail "not silent after key 1: RMS $quiet"
-
-onset=$(measure onset "$(at "$key1" 0.4)" "$(at "$muted")")
+# Key 1 silences the motor within a fraction of a second, and nothing sounds
+# until the event.
+hush=$(measure hush "$(at "$key1")" 1e9)
+[ -n "$hush" ] || e2e_fail "never silent after key 1"
+less_than "$(wall "$hush")" "$(awk -v k="$key1" -v s="$SLACK" 'BEGIN { print k + 0.3 + s }')" ||
+    e2e_fail "the motor sounded on until $(wall "$hush") s, key 1 was at $key1 s"
+onset=$(measure onset "$hush" 1e9)
 [ -n "$onset" ] || e2e_fail "no event sound after key 1"
-heard=$(awk -v o="$onset" -v s="$start" 'BEGIN { printf "%.3f", o - s }')
+quiet=$(measure loudest "$hush" "$(awk -v o="$onset" -v w="$WINDOW" 'BEGIN { print o - w }')")
+less_than "${quiet:-0}" "$SILENT" || e2e_fail "not silent between key 1 and the event: RMS $quiet"
+
+heard=$(wall "$onset")
 awk -v h="$heard" -v a="$verdict_after" -v b="$verdict_by" -v slack="$SLACK" 'BEGIN { exit !(h > a - slack && h < b + slack) }' ||
     e2e_fail "the event sound at $heard s, the verdict between $verdict_after and $verdict_by s after the launch"
 
@@ -131,8 +144,9 @@ after_m=$(measure peak "$(at "$muted" 0.15)" 1e9)
 [ -n "$after_m" ] || e2e_fail "the file ends at M"
 [ "$after_m" = 0 ] || e2e_fail "sound after M: peak $after_m"
 [ -n "$(measure peak "$(at "$muted" 1)" 1e9)" ] || e2e_fail "the file does not cover the flight after M"
-echo "flight: motor $pitch5 Hz at key 5, $pitch3 Hz at key 3, RMS $quiet after key 1;" \
-     "the event at $heard s, the verdict between $verdict_after and $verdict_by s; silent after M"
+echo "flight: motor $pitch5 Hz at key 5, $pitch3 Hz at key 3; silent from $(wall "$hush") s (key 1 at $key1 s)" \
+     "to the event at $heard s, the verdict between $verdict_after and $verdict_by s; silent after M;" \
+     "the file's pace $pace"
 
 # ---- --no-sound -----------------------------------------------------------------
 start_listening --no-sound
