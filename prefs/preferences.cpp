@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "aids/aids.h"
+#include "platform/platform.h"
 #include "sound/sound.h"
 
 static const size_t MAX_LINE = 256;
@@ -138,10 +139,15 @@ void ReadPreferences()
     std::string path = PreferencesPath();
     if (path.empty())
         return;
-    FILE* file = fopen(path.c_str(), "r");
+    // As the data files are opened: a FIFO in its place would hold up the start.
+    FILE* file = OpenRegularFile(path.c_str(), "r");
     if (!file) {
-        if (errno != ENOENT)
-            fprintf(stderr, "zephyr: %s: %s; the aids start off\n", path.c_str(), strerror(errno));
+        int error = errno;
+        struct stat status;
+        if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+            fprintf(stderr, "zephyr: %s: not a regular file; the aids start off\n", path.c_str());
+        else if (error != ENOENT)
+            fprintf(stderr, "zephyr: %s: %s; the aids start off\n", path.c_str(), strerror(error));
         return;
     }
     AidChoices read;

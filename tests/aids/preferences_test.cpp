@@ -1,8 +1,12 @@
 // zephyr.conf: what start-up takes and refuses, and how a switched aid is
 // written. A damaged file costs one line on standard error and leaves every
 // aid off; a written one is whole or not there.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 #include "aids_fixture.h"
 #include "sound/sound.h"
@@ -96,6 +100,23 @@ TEST_F(Preferences, AFolderInPlaceOfTheFileIsDamaged)
     std::string said = ReadAtStartUp();
     EXPECT_EQ(said.find("zephyr: " + Path() + ": "), 0u) << said;
     EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    EXPECT_TRUE(AllOff());
+}
+
+// A FIFO with no writer would hold a plain open() forever, and the stop
+// signals with it. If the read still waits after the grace time, a writer
+// is let in so that the test ends.
+TEST_F(Preferences, AFifoInPlaceOfTheFileIsRefusedWithoutWaiting)
+{
+    mkdir((configHome + "/zephyr").c_str(), 0700);
+    ASSERT_EQ(mkfifo(Path().c_str(), 0600), 0);
+    std::future<std::string> said = std::async(std::launch::async, [this] { return ReadAtStartUp(); });
+    bool waited = said.wait_for(std::chrono::seconds(5)) == std::future_status::timeout;
+    if (waited)
+        close(open(Path().c_str(), O_WRONLY | O_NONBLOCK));
+    std::string line = said.get();
+    EXPECT_FALSE(waited) << "reading a FIFO waited for a writer";
+    EXPECT_EQ(line, "zephyr: " + Path() + ": not a regular file; the aids start off\n");
     EXPECT_TRUE(AllOff());
 }
 
