@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "joystick_setup/joystick_setup.h"
 #include "tests/joystick_setup/setup_files.h"
 
 namespace {
@@ -49,6 +50,22 @@ TEST_F(SetupInUse, TheNamedJoystickFliesOnTheRecordedAxesRangeRestAndReversal)
     intptr_t past = PositionAt(-32768, 32767); // past the recorded ends: held at them
     EXPECT_EQ(XOf(past), 65535);
     EXPECT_EQ(YOf(past), 65535);
+}
+
+// What --calibrate saves for a joystick whose name ends in blanks is taken
+// for that joystick: axis 2 steers the ailerons, not axis 0.
+TEST_F(SetupInUse, ASavedSetupIsTakenForANameEndingInBlanks)
+{
+    JoystickSetup saved = DefaultJoystickSetup();
+    saved.device = "USB Radio  ";
+    saved.aileron.axis = 2;
+    ASSERT_TRUE(WriteJoystickSetup(SetupFilePath(), saved));
+    ::testing::internal::CaptureStderr();
+    AttachAndCapture("USB Radio  ");
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "");
+    intptr_t packed = PositionAt(32767, -32768);
+    EXPECT_EQ(XOf(packed), 65535);
 }
 
 TEST_F(SetupInUse, AnotherJoystickFliesOnTheDefaultsAndSaysSo)
