@@ -10,18 +10,6 @@
 #include "flight/aircraft.h"
 #include "platform/scripted/scripted.h"
 
-static void FlyOneFrame(Aircraft& aircraft)
-{
-    ComputeBodyAxes(aircraft);
-    ComputeAeroCoefficients(aircraft);
-    ComputeForces(aircraft);
-    ComputeAttitudeAngles(aircraft);
-    ComputeAngularAccelerations(aircraft);
-    IntegrateMotion(aircraft);
-    TransformBodyPoints(aircraft);
-    CommitBodyPoints(aircraft);
-}
-
 // One frame from the same banked, turning state each time (the copy is
 // included), so that the figures do not drift with a chaotic flight.
 static void BM_FlightChainFrame(benchmark::State& state)
@@ -30,11 +18,11 @@ static void BM_FlightChainFrame(benchmark::State& state)
     Aircraft start;
     start.aileronInput = 20;
     for (int frame = 0; frame < 20; ++frame) {
-        FlyOneFrame(start);
+        StepFlightModel(start, true, true);
     }
     for (auto _ : state) {
         Aircraft aircraft = start;
-        FlyOneFrame(aircraft);
+        StepFlightModel(aircraft, true, true);
         benchmark::DoNotOptimize(aircraft.bodyPoints);
     }
     g_frameTime = 0;

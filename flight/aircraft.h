@@ -78,14 +78,20 @@ void ClearControlInputs(Aircraft& aircraft);
 // Reads "Zephyr.ini" from the working directory once, at start-up.
 void ReadSettingsFile();
 
-// The per-frame chain, in frame order: body axes, coefficients, forces,
-// attitude angles, angular accelerations, then (only while flying) integration.
+// One frame of the flight model: body axes, coefficients, forces, attitude
+// angles, angular accelerations, then, only while flying, the integration of
+// the motion and the turn of the body points. Every caller steps the model
+// through this, so that all of them fly the same model.
+void StepFlightModel(Aircraft& aircraft, bool launched, bool flying);
+
+// The links of the chain, in the order StepFlightModel calls them.
 void ComputeBodyAxes(Aircraft& aircraft);
 void ComputeAeroCoefficients(Aircraft& aircraft);
 void ComputeForces(Aircraft& aircraft);
 void ComputeAttitudeAngles(Aircraft& aircraft);
 void ComputeAngularAccelerations(Aircraft& aircraft);
 void IntegrateMotion(Aircraft& aircraft);
-// rotatedPoints = stepRotation x bodyPoints; then, once drawn, bodyPoints = rotatedPoints.
+// rotatedPoints = stepRotation x bodyPoints (the drawing reads only these);
+// then bodyPoints = rotatedPoints.
 void TransformBodyPoints(Aircraft& aircraft);
 void CommitBodyPoints(Aircraft& aircraft);

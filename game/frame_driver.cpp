@@ -64,26 +64,13 @@ void DrawFrame()
     DrawDebrief(aircraft);
 
     ApplyTrainer(aircraft);
-    ComputeBodyAxes(aircraft);
-    ComputeAeroCoefficients(aircraft);
-    ComputeForces(aircraft);
-    ComputeAttitudeAngles(aircraft);
-    ComputeAngularAccelerations(aircraft);
-    if (g_flying)
-        IntegrateMotion(aircraft);
+    StepFlightModel(aircraft, g_launched, g_flying);
     RestorePilotInputs(aircraft);
-
-    // Before the first launch the points are refreshed from the unchanged body
-    // points; while flying they turn and are committed; paused they stay.
-    if (!g_launched || g_flying)
-        TransformBodyPoints(aircraft);
     glPushMatrix();
     glTranslatef(aircraft.position.x, aircraft.position.y, aircraft.position.z);
     DrawAircraftModel(&aircraft);
     glPopMatrix();
     DrawShadow(aircraft);
-    if (g_launched && g_flying)
-        CommitBodyPoints(aircraft);
 
     if (!g_flying && !g_flightOver)
         DrawLaunchPrompt();

@@ -122,17 +122,7 @@ static const char* StepFrame(const Keys& keys)
         g_raceClockRunning = false;
         g_flightOver = true;
     }
-    ComputeBodyAxes(aircraft);
-    ComputeAeroCoefficients(aircraft);
-    ComputeForces(aircraft);
-    ComputeAttitudeAngles(aircraft);
-    ComputeAngularAccelerations(aircraft);
-    if (g_flying)
-        IntegrateMotion(aircraft);
-    if (!g_launched || g_flying)
-        TransformBodyPoints(aircraft);
-    if (g_launched && g_flying)
-        CommitBodyPoints(aircraft);
+    StepFlightModel(aircraft, g_launched, g_flying);
     if (!g_joystickEnabled)
         ClearControlInputs(aircraft);
     return verdict;

@@ -405,3 +405,45 @@ TEST(Integration, CommitMakesTheTurnedPointsTheAttitude)
         ExpectVectorEq(Vector3((float)i, -1, 2), aircraft.bodyPoints[i]);
     }
 }
+
+struct StepCase {
+    const char* name;
+    bool launched, flying;
+    bool moves;     // the motion is integrated
+    bool refreshes; // rotatedPoints are the body points turned by the step rotation
+    bool commits;   // the body points become the turned ones
+};
+
+TEST(FlightStep, TheLaunchStatesDecideWhatMovesAndTurns)
+{
+    const StepCase cases[] = {
+        {"waiting for the first launch", false, false, false, true, false},
+        {"flying", true, true, true, true, true},
+        {"paused or over", true, false, false, false, false},
+    };
+    const Vector3 stale(9, 9, 9);
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Aircraft aircraft;
+        aircraft.rollRate = 30; // turning, so a step rotation is not the identity
+        for (Vector3& point : aircraft.rotatedPoints) {
+            point = stale;
+        }
+        const Aircraft before = aircraft;
+        g_frameTime = 1.0f / 60;
+        StepFlightModel(aircraft, c.launched, c.flying);
+        g_frameTime = 0;
+
+        // The forces and rates are worked out in every state, for the readouts.
+        EXPECT_EQ(20.0f, aircraft.speed);
+        EXPECT_NEAR(-89.17f, aircraft.pitchAcceleration, 5e-3f);
+        EXPECT_EQ(c.moves, aircraft.position.x != before.position.x);
+        EXPECT_EQ(c.moves, aircraft.rollStep != 0);
+        Matrix3 turn = aircraft.stepRotation;
+        for (int i = 0; i < BODY_POINT_COUNT; ++i) {
+            SCOPED_TRACE(i);
+            ExpectVectorEq(c.refreshes ? turn * before.bodyPoints[i] : stale, aircraft.rotatedPoints[i]);
+            ExpectVectorEq(c.commits ? aircraft.rotatedPoints[i] : before.bodyPoints[i], aircraft.bodyPoints[i]);
+        }
+    }
+}

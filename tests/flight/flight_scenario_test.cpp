@@ -9,19 +9,6 @@
 static const float FRAME_TIME = 1.0f / 60;  // s
 static const int FRAMES = 90;               // 1.5 s: long hands-off runs are chaotic
 
-// One flying, launched frame in the frame driver's order.
-static void FlyOneFrame(Aircraft& aircraft)
-{
-    ComputeBodyAxes(aircraft);
-    ComputeAeroCoefficients(aircraft);
-    ComputeForces(aircraft);
-    ComputeAttitudeAngles(aircraft);
-    ComputeAngularAccelerations(aircraft);
-    IntegrateMotion(aircraft);
-    TransformBodyPoints(aircraft);
-    CommitBodyPoints(aircraft);
-}
-
 static bool AllFinite(const Aircraft& aircraft)
 {
     const Vector3 vectors[] = {aircraft.position, aircraft.velocity, aircraft.acceleration, aircraft.wingAxis,
@@ -59,7 +46,7 @@ protected:
 
 TEST_F(HandsOffFlight, NoseDropsAtOnceAndEverythingStaysFinite)
 {
-    FlyOneFrame(aircraft);
+    StepFlightModel(aircraft, true, true);
     // The weight outweighs the trim at 20 ft/s: the nose starts down in the first frame.
     EXPECT_LT(aircraft.pitchAcceleration, 0.0f);
     EXPECT_LT(aircraft.pitchRate, 0.0f);
@@ -69,7 +56,7 @@ TEST_F(HandsOffFlight, NoseDropsAtOnceAndEverythingStaysFinite)
     float lowestHeading = 0;
     for (int frame = 1; frame < FRAMES; ++frame) {
         SCOPED_TRACE(frame);
-        FlyOneFrame(aircraft);
+        StepFlightModel(aircraft, true, true);
         ASSERT_TRUE(AllFinite(aircraft));
         // Hands off and wings level: nothing rolls or yaws it.
         EXPECT_NEAR(0.0f, aircraft.rollRate, 1e-3f);
@@ -90,7 +77,7 @@ TEST_F(HandsOffFlight, TurningKeepsTheAirframeRigid)
     aircraft.elevatorInput = 10;
     const Aircraft start = aircraft;
     for (int frame = 0; frame < FRAMES; ++frame) {
-        FlyOneFrame(aircraft);
+        StepFlightModel(aircraft, true, true);
         ASSERT_TRUE(AllFinite(aircraft)) << frame;
     }
     EXPECT_GT(std::fabs(aircraft.bankAngle), 0.1f);  // it did roll
