@@ -48,6 +48,10 @@ void LoadPerspective(float fieldOfView);
 intptr_t MainWindowProc(WindowHandle window, uint32_t id, uintptr_t wParam, intptr_t lParam);
 
 void StartUp(WindowHandle window);
+// The part of start-up that decides the flight, and all the settings search
+// repeats: the aircraft at its launch point, the pylons placed, the settings
+// file read and, racing, the race view and launch state.
+void PrepareFlight();
 
 // Game flags, all false at program start, set and cleared by the controls
 // and by the judgement of a flight.

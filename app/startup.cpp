@@ -58,6 +58,11 @@ void StartUp(WindowHandle window)
     OpenSoundOutput(FillSoundBuffer);
 
     g_camera.Place(280, 35, 230, 281, 35, 230, 0, 1, 0);
+    PrepareFlight();
+}
+
+void PrepareFlight()
+{
     PlaceAtStartPoint(g_aircraft);
     g_pylons[0].position = Vector3(270, 0, 350);
     g_pylons[0].kind = 4;

@@ -24,10 +24,28 @@ struct Pylon {
 const int PYLON_COUNT = 2;
 extern Pylon g_pylons[PYLON_COUNT];
 
+// What the state-changing steps of a frame found, for the drawing that follows them.
+struct Judgement {
+    const char* verdict;  // the ground contact's verdict; nullptr above the ground
+    const char* pylonHit; // racing, "CRASH! -- Hit a pylon" inside a pylon's hit box; else nullptr
+};
+enum PylonLight { PYLON_UNARMED, PYLON_ARMING, PYLON_ROUNDING }; // this frame's conditions
+struct FrameFindings {
+    Judgement judgement;
+    PylonLight pylonLights[PYLON_COUNT]; // racing
+    bool raceComplete;                   // racing, ten laps were counted before this frame
+};
+
+// One frame: the view, then AdvanceFrame, then the drawing of what it left.
 void DrawFrame();
 // ft from the eye of the current view to the aircraft's reference point,
 // worked out from the views' eye points alone, so callable anywhere in a frame.
 float ViewerDistance(const Aircraft& aircraft);
+// Every step of a frame that changes the program's state, in the frame's
+// order: the judgement, the trainer and the flight model, the stick keys'
+// release and the race. The settings search flies through this alone, so it cannot drift
+// from the program.
+FrameFindings AdvanceFrame();
 
 // Readouts: airspeed, altitude, vertical speed and trim.
 void DrawInstruments();
@@ -43,9 +61,10 @@ const double BANK_LIMIT = 15;               // degrees either way
 const float NOSE_HIGH_LIMIT = 20.0f;        // degrees of the pitch measure
 const float NOSE_LOW_LIMIT = -15.0f;
 
-// Ends the flight when the aircraft is below the ground (or, racing, in a pylon)
-// and draws the verdict.
-void JudgeGroundContact(Aircraft& aircraft);
+// Ends the flight when the aircraft is below the ground (or, racing, in a pylon);
+// DrawJudgement shows what it found.
+Judgement JudgeGroundContact(const Aircraft& aircraft);
+void DrawJudgement(const Judgement& judgement);
 // The verdict the judgement would draw for the aircraft as it is: nullptr
 // while it is not below the ground, else the message of the first row that
 // holds. Draws nothing, so flights can be judged without a screen.
@@ -61,5 +80,10 @@ extern const char* g_verdict;
 std::string DebriefLine(const Aircraft& aircraft);
 void DrawDebrief(const Aircraft& aircraft);
 
-void UpdateAndDrawPylon(Pylon& pylon, const Aircraft& aircraft);
-void UpdateRace();
+// The rounding rule of one pylon for the aircraft where it is.
+PylonLight UpdatePylon(Pylon& pylon, const Aircraft& aircraft);
+void DrawPylon(const Pylon& pylon, PylonLight light);
+// The race clock and the lap gate; returns whether the race was complete
+// before this frame's gate, which is what the frame shows.
+bool UpdateRace();
+void DrawRace(bool complete);

@@ -49,6 +49,29 @@ static void DrawLaunchPrompt()
     glEnable(GL_TEXTURE_2D);
 }
 
+// Drawing reads only what these steps leave, so they run before it, in the
+// order each relies on: the judgement sees the aircraft as the last frame
+// left it; the trainer stands between the pilot's inputs and the model; the
+// stick keys are let go once the model has flown them; the race sees this
+// frame's position.
+FrameFindings AdvanceFrame()
+{
+    Aircraft& aircraft = g_aircraft;
+    FrameFindings findings = {};
+    findings.judgement = JudgeGroundContact(aircraft);
+    ApplyTrainer(aircraft);
+    StepFlightModel(aircraft, g_launched, g_flying);
+    RestorePilotInputs(aircraft);
+    if (!g_joystickEnabled)
+        ClearControlInputs(aircraft);
+    if (g_raceMode == 1) {
+        findings.pylonLights[0] = UpdatePylon(g_pylons[0], aircraft);
+        findings.pylonLights[1] = UpdatePylon(g_pylons[1], aircraft);
+        findings.raceComplete = UpdateRace();
+    }
+    return findings;
+}
+
 void DrawFrame()
 {
     Aircraft& aircraft = g_aircraft;
@@ -60,29 +83,24 @@ void DrawFrame()
     ApplyFieldOfView(aircraft);
     DrawTerrain(g_heightMap);
     DrawSkyBox(500, 0, 500, 2000, 2000, 2000);
-    JudgeGroundContact(aircraft);
-    DrawDebrief(aircraft);
+    const FrameFindings findings = AdvanceFrame();
 
-    ApplyTrainer(aircraft);
-    StepFlightModel(aircraft, g_launched, g_flying);
-    RestorePilotInputs(aircraft);
+    DrawJudgement(findings.judgement);
+    DrawDebrief(aircraft);
     glPushMatrix();
     glTranslatef(aircraft.position.x, aircraft.position.y, aircraft.position.z);
     DrawAircraftModel(&aircraft);
     glPopMatrix();
     DrawShadow(aircraft);
-
     if (!g_flying && !g_flightOver)
         DrawLaunchPrompt();
-    if (!g_joystickEnabled)
-        ClearControlInputs(aircraft);
     if (g_hudVisible)
         DrawInstruments();
     DrawAidLabels(aircraft);
     if (g_raceMode == 1) {
-        UpdateAndDrawPylon(g_pylons[0], aircraft);
-        UpdateAndDrawPylon(g_pylons[1], aircraft);
-        UpdateRace();
+        DrawPylon(g_pylons[0], findings.pylonLights[0]);
+        DrawPylon(g_pylons[1], findings.pylonLights[1]);
+        DrawRace(findings.raceComplete);
     }
     DrawCloseUp(aircraft);
     FeedSound(aircraft);

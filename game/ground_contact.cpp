@@ -59,27 +59,37 @@ static bool IsInsidePylonHitBox(const Pylon& pylon, const Aircraft& aircraft)
     return px - 2 < x && x < px + 3 && pz - 2 < z && z < pz + 3;
 }
 
-void JudgeGroundContact(Aircraft& aircraft)
+Judgement JudgeGroundContact(const Aircraft& aircraft)
 {
-    const char* verdict = GroundContactVerdict(aircraft);
-    g_verdict = verdict;
-    if (verdict) {
+    Judgement judgement = {GroundContactVerdict(aircraft), nullptr};
+    g_verdict = judgement.verdict;
+    if (judgement.verdict)
         EndFlight();
-        glDisable(GL_TEXTURE_2D);
-        DrawScreenText(verdict == NICE_LANDING ? NICE_LANDING_X : VERDICT_X, VERDICT_Y, "%s", verdict);
-        DrawScreenText(320, 70, "Press R to re-launch");
-    }
-
     if (g_raceMode == 1 && aircraft.position.y < PYLON_HIT_CEILING) {
         for (const Pylon& pylon : g_pylons) {
             if (!IsInsidePylonHitBox(pylon, aircraft))
                 continue;
             EndFlight();
+            judgement.pylonHit = PYLON_HIT;
             g_verdict = PYLON_HIT;
-            glDisable(GL_TEXTURE_2D);
-            DrawScreenText(VERDICT_X, VERDICT_Y, "%s", PYLON_HIT);
-            DrawScreenText(320, 70, "Press R to re-launch");
         }
+    }
+    return judgement;
+}
+
+// Both messages when both hold, the pylon's on top.
+void DrawJudgement(const Judgement& judgement)
+{
+    if (judgement.verdict) {
+        glDisable(GL_TEXTURE_2D);
+        DrawScreenText(judgement.verdict == NICE_LANDING ? NICE_LANDING_X : VERDICT_X, VERDICT_Y, "%s",
+                       judgement.verdict);
+        DrawScreenText(320, 70, "Press R to re-launch");
+    }
+    if (judgement.pylonHit) {
+        glDisable(GL_TEXTURE_2D);
+        DrawScreenText(VERDICT_X, VERDICT_Y, "%s", judgement.pylonHit);
+        DrawScreenText(320, 70, "Press R to re-launch");
     }
     glEnable(GL_TEXTURE_2D);
 }

@@ -21,10 +21,11 @@ static const float GATE_LOW_X = 400, GATE_HIGH_X = 430;
 
 // Every kind arms in one quadrant around the pylon and is rounded on crossing
 // into the next one of the sequence (x<px, z>pz), (x>px, z>pz), (x>px, z<pz),
-// (x<px, z<pz): all pylons are rounded in the same sense. The colour shows
-// this frame's conditions, not the stored flags.
-static void ApplyRoundingRule(Pylon& pylon, float x, float z)
+// (x<px, z<pz): all pylons are rounded in the same sense. The light is this
+// frame's conditions, not the stored flags.
+PylonLight UpdatePylon(Pylon& pylon, const Aircraft& aircraft)
 {
+    float x = aircraft.position.x, z = aircraft.position.z;
     float px = pylon.position.x, pz = pylon.position.z;
     bool arming = false, rounding = false, disarming = false;
     switch (pylon.kind) {
@@ -49,18 +50,20 @@ static void ApplyRoundingRule(Pylon& pylon, float x, float z)
         disarming = x > px + DISARM_DISTANCE;
         break;
     default:
-        return;
+        return PYLON_UNARMED;
     }
+    PylonLight light = PYLON_UNARMED;
     if (arming) {
-        glColor3f(0.8f, 0.8f, 0);
+        light = PYLON_ARMING;
         pylon.armed = true;
     }
     if (pylon.armed && rounding) {
-        glColor3f(0, 0.8f, 0);
+        light = PYLON_ROUNDING;
         pylon.rounded = true;
     }
     if (pylon.armed && disarming)
         pylon.armed = false;
+    return light;
 }
 
 // Four side faces of the 1 ft column between two absolute heights.
@@ -87,13 +90,12 @@ static void EmitColumnSection(float px, float pz, float a, float b)
     glVertex3f(px + 1, b, pz + 1);
 }
 
-void UpdateAndDrawPylon(Pylon& pylon, const Aircraft& aircraft)
+// The upper section shows the light, the lower one is grey.
+void DrawPylon(const Pylon& pylon, PylonLight light)
 {
+    static const float LIGHT_COLOURS[][3] = {{0.7f, 0, 0}, {0.8f, 0.8f, 0}, {0, 0.8f, 0}};
     glDisable(GL_TEXTURE_2D);
-    glColor3f(0.7f, 0, 0);
-    ApplyRoundingRule(pylon, aircraft.position.x, aircraft.position.z);
-
-    // The upper section takes the rule's colour, the lower one is grey.
+    glColor3fv(LIGHT_COLOURS[light]);
     glBegin(GL_QUADS);
     EmitColumnSection(pylon.position.x, pylon.position.z, 10, 20);
     glColor3f(0.7f, 0.7f, 0.7f);
@@ -128,9 +130,8 @@ static void DrawStartLine()
     }
 }
 
-void UpdateRace()
+bool UpdateRace()
 {
-    glDisable(GL_TEXTURE_2D);
     float now = (float)(ReadMilliseconds() * 0.001f);
     if (!g_raceClockRunning)
         g_raceStartTime = now;
@@ -138,13 +139,11 @@ void UpdateRace()
     // and a resumed flight counts on from it.
     if (!g_flying)
         g_raceStartTime = now - g_raceElapsed;
-    if (g_laps < RACE_LAPS) {
-        g_raceElapsed = now - g_raceStartTime;
-    } else {
-        DrawScreenText(325, 30, "RACE COMPLETE");
-        DrawScreenText(320, 70, "Press R to re-launch");
+    bool complete = g_laps >= RACE_LAPS;
+    if (complete)
         g_raceClockRunning = false;
-    }
+    else
+        g_raceElapsed = now - g_raceStartTime;
 
     // A lap needs pylon 0 and then pylon 1 rounded: a lone rounding of pylon 1
     // is forgotten at the gate, one of pylon 0 is kept.
@@ -158,7 +157,16 @@ void UpdateRace()
             g_pylons[1].rounded = false;
         }
     }
+    return complete;
+}
 
+void DrawRace(bool complete)
+{
+    glDisable(GL_TEXTURE_2D);
+    if (complete) {
+        DrawScreenText(325, 30, "RACE COMPLETE");
+        DrawScreenText(320, 70, "Press R to re-launch");
+    }
     DrawScreenText(50, 480, "Time (sec):");
     DrawScreenText(160, 480, "%s", FormatReading(g_raceElapsed, 4).c_str());
     DrawScreenText(260, 480, "Laps:");

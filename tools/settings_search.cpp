@@ -1,7 +1,7 @@
 // Searches the airframe values the settings files are delivered with, by
-// flying the real flight model with the real key handling and the real
-// touchdown verdict, frame by frame in the frame driver's order but without
-// drawing, on the generated terrain, as a keyboard pilot would fly it.
+// flying the program's own start-up, key handling and frame steps (all of a
+// frame but its drawing: search_flight.cpp), on the generated terrain, as a
+// keyboard pilot would fly it.
 //
 // Reproduce the table (about 15 minutes on 6 processes):
 //   cmake --build build -j6 --target zephyr_settings_search zephyr_data
@@ -43,6 +43,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -51,81 +52,15 @@
 #include "game/frame.h"
 #include "platform/scripted/scripted.h"
 #include "render/scene.h"
+#include "tools/search_flight.h"
 
 static const float DEGREES_PER_RADIAN = 57.29578f;
 static const char* const NICE_LANDING = "Nice landing!";
 
-struct Settings {
-    float balance, weight, thrust, trim, aileron, elevator;
-};
-
-// ---- One flight, frame by frame.
-
-struct Configured {
-    Aircraft aircraft;
-    float fullThrust;
-};
-static Configured g_configured;
-static float g_frameSeconds = 1.0f / 60;
-static uint32_t g_clockMs;
-
-// The settings go through the program's own reader, so every value is
-// rounded and derived exactly as the program does it.
-static void Configure(const Settings& settings, int raceMode)
+// By the text: the verdict is a constant of another file.
+static bool Landed(const char* verdict)
 {
-    FILE* file = std::fopen("Zephyr.ini", "w");
-    std::fprintf(file, "title\n%d\n\n\n%.4f\n\n\n%.4f\n\n\n%.4f\n\n\n%.4f\n\n\n%.4f\n\n\n%.4f\n", raceMode,
-                 settings.balance, settings.weight, settings.thrust, settings.trim, settings.aileron,
-                 settings.elevator);
-    std::fclose(file);
-    g_aircraft = Aircraft();
-    g_fullThrust = 0.66f;
-    g_raceMode = 0;
-    ReadSettingsFile();
-    g_configured = {g_aircraft, g_fullThrust};
-}
-
-// The state start-up leaves: the aircraft waiting at its hand-launch point.
-static void StartProgram()
-{
-    g_aircraft = g_configured.aircraft;
-    g_fullThrust = g_configured.fullThrust;
-    PlaceAtStartPoint(g_aircraft);
-    if (g_raceMode == 1)
-        WriteRaceLaunchState(g_aircraft);
-    g_flying = g_launched = g_flightOver = g_hudVisible = g_joystickEnabled = g_raceClockRunning = false;
-    g_frameTime = g_frameSeconds;
-    g_clockMs = 10000;
-}
-
-struct Keys {
-    int held[6];
-    int count = 0;
-    void Hold(int key) { held[count++] = key; }
-};
-
-// One frame of the frame driver with these keys held, without the drawing;
-// returns the verdict the frame would show, or nullptr.
-static const char* StepFrame(const Keys& keys)
-{
-    ReleaseAllKeys();
-    for (int i = 0; i < keys.count; i++)
-        HoldKey(keys.held[i], true);
-    g_clockMs += (uint32_t)std::lround(g_frameSeconds * 1000);
-    SetClockMilliseconds(g_clockMs);
-    PollKeyboard();
-
-    Aircraft& aircraft = g_aircraft;
-    const char* verdict = GroundContactVerdict(aircraft);
-    if (verdict) {
-        g_flying = false;
-        g_raceClockRunning = false;
-        g_flightOver = true;
-    }
-    StepFlightModel(aircraft, g_launched, g_flying);
-    if (!g_joystickEnabled)
-        ClearControlInputs(aircraft);
-    return verdict;
+    return verdict && std::strcmp(verdict, NICE_LANDING) == 0;
 }
 
 static float Clearance(const Aircraft& aircraft)
@@ -278,12 +213,12 @@ static LaunchLanding MeasureLaunchLanding()
     std::vector<float> altitudes = Steps(4, 36, 0.25f);
     std::vector<bool> lands;
     for (float altitude : altitudes)
-        lands.push_back(LandFromLaunch(altitude, 1e9f).verdict == NICE_LANDING);
+        lands.push_back(Landed(LandFromLaunch(altitude, 1e9f).verdict));
     result.byAltitude = WidestRun(altitudes, lands);
     std::vector<float> moments = Steps(0, 6, 0.05f);
     lands.clear();
     for (float moment : moments)
-        lands.push_back(LandFromLaunch(-1e9f, moment).verdict == NICE_LANDING);
+        lands.push_back(Landed(LandFromLaunch(-1e9f, moment).verdict));
     result.bySeconds = WidestRun(moments, lands);
     if (result.byAltitude.high >= result.byAltitude.low)
         result.middle = LandFromLaunch((result.byAltitude.low + result.byAltitude.high) / 2, 1e9f);
@@ -452,7 +387,7 @@ static CircuitLanding MeasureCircuitLanding()
         std::vector<bool> lands;
         for (size_t i = 0; i < altitudes.size(); i++) {
             CircuitPilot pilot{RUNWAY_NEAR_END_X, altitudes[i], circuit[0], circuit[1]};
-            lands.push_back(Fly(120, pilot).verdict == NICE_LANDING);
+            lands.push_back(Landed(Fly(120, pilot).verdict));
             always[i] = always[i] && lands.back();
         }
         result.meanWidth += WidestRun(altitudes, lands).width() / (sizeof CIRCUITS / sizeof CIRCUITS[0]);
@@ -496,7 +431,7 @@ static Window MeasureStraightApproach()
     std::vector<float> altitudes = Steps(4, 40, 0.5f);
     std::vector<bool> lands;
     for (float altitude : altitudes)
-        lands.push_back(LandFromStraightApproach(altitude).verdict == NICE_LANDING);
+        lands.push_back(Landed(LandFromStraightApproach(altitude).verdict));
     return WidestRun(altitudes, lands);
 }
 
@@ -653,7 +588,6 @@ static void PrintOtherRates(const Settings& settings)
     }
     g_frameSeconds = 1.0f / 60;
     Configure(settings, 1);
-    g_raceMode = 1;
     HandsOff race = MeasureHandsOff();
     std::printf("  race launch: hands off %s, lowest %.1f ft above the ground, %.1f ft/s %+.1f ft/s\n",
                 race.contactSeconds < 99 ? race.verdict : "no contact for 20 s", race.lowestClearance, race.speed,

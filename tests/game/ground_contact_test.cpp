@@ -18,7 +18,7 @@ struct GroundContact : GameFrames {
     }
     std::vector<DrawnText> Judge()
     {
-        return CaptureDrawnText([] { JudgeGroundContact(g_aircraft); });
+        return CaptureDrawnText([] { DrawJudgement(JudgeGroundContact(g_aircraft)); });
     }
 };
 

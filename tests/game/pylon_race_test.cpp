@@ -14,7 +14,7 @@ struct PylonRace : GameFrames {
     {
         g_aircraft.position.x = x;
         g_aircraft.position.z = z;
-        UpdateAndDrawPylon(pylon, g_aircraft);
+        UpdatePylon(pylon, g_aircraft);
     }
 };
 
@@ -98,7 +98,7 @@ TEST_F(PylonRace, ThePylonColourShowsThisFramesConditions)
         glOrtho(0, 800, 0, 100, -1000, 1000);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        UpdateAndDrawPylon(pylon, g_aircraft);
+        DrawPylon(pylon, UpdatePylon(pylon, g_aircraft));
         ASSERT_GT(glRenderMode(GL_RENDER), 0);
         ASSERT_EQ(feedback[0], (GLfloat)GL_POLYGON_TOKEN);
         EXPECT_NEAR(feedback[2 + 3], step.red, 1e-3) << step.x << "," << step.z;
@@ -151,8 +151,8 @@ TEST_F(PylonRace, AFlownLapRoundsBothPylonsAndPassesTheGate)
     for (const auto& point : path) {
         g_aircraft.position.x = point[0];
         g_aircraft.position.z = point[1];
-        UpdateAndDrawPylon(g_pylons[0], g_aircraft);
-        UpdateAndDrawPylon(g_pylons[1], g_aircraft);
+        UpdatePylon(g_pylons[0], g_aircraft);
+        UpdatePylon(g_pylons[1], g_aircraft);
         UpdateRace();
     }
     EXPECT_EQ(g_laps, 1.0f);
@@ -210,7 +210,7 @@ TEST_F(PylonRace, TheStartLineLiesInTheGateBand)
     g_aircraft.position = Vector3(0, 100, 0); // nothing near the pylons
     g_flying = false;
     glDisable(GL_DEPTH_TEST);
-    UpdateRace();
+    DrawRace(UpdateRace());
     GLint count = glRenderMode(GL_RENDER);
     float lowX = 1e9f, highX = -1e9f, lowZ = 1e9f, highZ = -1e9f;
     int triangles = 0;
