@@ -86,7 +86,7 @@ void DrawFrame()
     const FrameFindings findings = AdvanceFrame();
 
     DrawJudgement(findings.judgement);
-    DrawDebrief(aircraft);
+    DrawDebrief(findings.judgement.judged);
     glPushMatrix();
     glTranslatef(aircraft.position.x, aircraft.position.y, aircraft.position.z);
     DrawAircraftModel(&aircraft);

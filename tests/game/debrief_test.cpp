@@ -83,4 +83,19 @@ TEST_F(Debrief, ShownUnderTheVerdictWithTheReadouts)
     EXPECT_FALSE(Shows(line));
 }
 
+// The judge reads the speed the last frame's chain worked out; this frame's
+// chain works it out again from the velocity, after the judgement. The line
+// gives what the judge saw.
+TEST_F(Debrief, TheTouchdownFrameShowsTheFiguresTheJudgeSaw)
+{
+    Frame({'H', 'L', '1'});
+    Touchdown(20, 2, 0, 0, 0);
+    g_aircraft.velocity.x = 30;
+    const std::string judged = DebriefLine(g_aircraft);
+    Frame();
+    ASSERT_TRUE(Shows("Nice landing!"));
+    EXPECT_TRUE(ShowsAt(judged, 170, 118)) << judged;
+    EXPECT_NE(judged, DebriefLine(g_aircraft));
+}
+
 } // namespace
