@@ -59,6 +59,7 @@ void StartUp(WindowHandle window)
 
     g_camera.Place(280, 35, 230, 281, 35, 230, 0, 1, 0);
     PrepareFlight();
+    ReadPreferences();
 }
 
 void PrepareFlight()
@@ -76,5 +77,4 @@ void PrepareFlight()
         g_viewMode = 2;
         WriteRaceLaunchState(g_aircraft);
     }
-    ReadPreferences();
 }

@@ -2,6 +2,7 @@
 // the real start-up and frames (scripted backend, headless drawing) and
 // through the search's stepping, compared bit for bit after every frame.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -107,9 +108,17 @@ struct SearchFlight : ::testing::Test {
         }
         EXPECT_TRUE(searched.back().launched);
 
-        // As the program does it, in a small window: the drawing is not the point.
+        // As the program does it, in a small window (the drawing is not the
+        // point), for a pilot with no remembered aids: the search flies without.
         ResetProgramState();
+        const char* config = getenv("XDG_CONFIG_HOME");
+        const std::string previousConfig = config ? config : "";
+        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
         StartUp(OpenMainWindow("Zephyr - RC Simulator", 64, 48, false, nullptr));
+        if (config)
+            setenv("XDG_CONFIG_HOME", previousConfig.c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
         g_frameTime = g_frameSeconds;
         uint32_t clock = 10000;
         for (int frame = 0; frame < frames && !HasFailure(); frame++) {
