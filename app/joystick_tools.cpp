@@ -63,7 +63,8 @@ static bool ReadLine(LineInput& input, Sample sample, uint32_t until = 0)
         }
         // A stop signal wakes the wait; the descriptor is none (-1) where no handler is in place.
         pollfd ready[2] = {{input.fd, POLLIN, 0}, {StopWakeDescriptor(), POLLIN, 0}};
-        if (poll(ready, 2, SAMPLE_PERIOD) <= 0 || !(ready[0].revents & (POLLIN | POLLHUP | POLLERR)))
+        const short INPUT_EVENTS = POLLIN | POLLHUP | POLLERR | POLLNVAL; // each ends in a read that returns
+        if (poll(ready, 2, SAMPLE_PERIOD) <= 0 || !(ready[0].revents & INPUT_EVENTS))
             continue;
         char buffer[256];
         ssize_t count = read(input.fd, buffer, sizeof buffer);
