@@ -22,7 +22,7 @@ int main(int argc, char** argv)
 {
     HoldClosedStandardStreams();
     int exitCode = 0;
-    if (HandleCommandLine(argc, argv, &exitCode))
+    if (RunPlatformHelper(argc, argv, &exitCode) || HandleCommandLine(argc, argv, &exitCode))
         return exitCode;
     if (!OpenPlatform())
         return 2;

@@ -107,6 +107,8 @@ bool ScriptedJoystickCaptured() { return s_joystickCaptured; }
 
 bool OpenPlatform() { return true; }
 
+bool RunPlatformHelper(int, char**, int*) { return false; } // boxes answer from the script
+
 MessageBoxAnswer ShowMessageBox(WindowHandle owner, const char* text, const char* caption, MessageBoxKind kind)
 {
     s_boxes.push_back({text ? text : "", caption ? caption : "", owner, kind});

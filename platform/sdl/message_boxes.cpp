@@ -1,21 +1,32 @@
-// Message boxes of the real platform, each shown by a child process so that
-// a stop signal can end it, whatever SDL's own modal loop is doing.
+// Message boxes of the real platform, each shown by a fresh process: the
+// program's own binary started again with a private option, the answer back
+// through a pipe. SDL's box has its own modal loop that nothing can break
+// into; a process of its own can be ended the moment a stop signal comes,
+// and a fresh one, unlike a fork of this many-threaded one, holds no lock
+// that another thread held.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/sdl/sdl_shared.h"
 
-// What a box in a child process sends back through its pipe.
+extern char** environ;
+
+static const char* const BOX_OPTION = "--show-message-box"; // private: the box's own process
+static const char* const OWN_BINARY = "/proc/self/exe";
+static const int ANSWER_DESCRIPTOR = 3; // the box's process writes its outcome here
+static const char* const QUESTION = "question";
+static const char* const ERROR = "error";
+
+// What a box's process sends back through its pipe.
 struct BoxOutcome {
     int shown;     // 1 when the box was up and answered
     int pressed;   // the button's id, or -1 when closed from the window manager
@@ -23,58 +34,120 @@ struct BoxOutcome {
 };
 enum BoxRun { BOX_ANSWERED, BOX_NOT_SHOWN, BOX_STOPPED };
 
-// The child shares every connection of ours; what SDL sends on them around
-// the box (cursor, raise) must not reach them, so each inherited socket is
-// swapped for one end of a socket pair whose other end nobody reads; it does
-// not block, so a look for replies finds none at once. The box opens its own
-// connection afterwards.
-static void LetGoOfInheritedSockets()
+static void SayWhy(BoxOutcome* outcome, const char* why)
 {
-    int sink[2];
-    DIR* descriptors = opendir("/proc/self/fd");
-    if (!descriptors || socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, sink) != 0)
-        return;
-    int listing = dirfd(descriptors);
-    while (struct dirent* entry = readdir(descriptors)) {
-        int descriptor = atoi(entry->d_name);
-        struct stat status;
-        if (descriptor != listing && descriptor != sink[0] && descriptor != sink[1] &&
-            fstat(descriptor, &status) == 0 && S_ISSOCK(status.st_mode))
-            dup2(sink[0], descriptor);
-    }
-    closedir(descriptors);
+    snprintf(outcome->why, sizeof outcome->why, "%s", why);
 }
 
-// The box runs in a child process: SDL's box has its own event loop that
-// nothing can break into, and a child can be ended the moment a stop signal
-// comes.
-static BoxRun RunBoxInChild(const SDL_MessageBoxData& box, BoxOutcome* outcome)
+// ---- In the box's process --------------------------------------------------
+
+// SDL has no question-mark icon; the information icon is the nearest.
+static SDL_MessageBoxData BoxData(bool question, const char* caption, const char* text)
+{
+    static const SDL_MessageBoxButtonData YES_NO[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, ANSWER_YES, "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, ANSWER_NO, "No"},
+    };
+    static const SDL_MessageBoxButtonData OK[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, ANSWER_OK, "OK"},
+    };
+    SDL_MessageBoxData box = {};
+    box.flags = question ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_ERROR;
+    box.title = caption;
+    box.message = text;
+    box.numbuttons = question ? 2 : 1;
+    box.buttons = question ? YES_NO : OK;
+    return box;
+}
+
+// The owner is our window, known here only by its X11 id: SDL takes it as a
+// foreign window, which is enough for the box to belong to it.
+static void ShowBox(bool question, const char* caption, const char* text, unsigned long owner, BoxOutcome* found)
+{
+    SDL_MessageBoxData box = BoxData(question, caption, text);
+    if (owner) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 ||
+            !(box.window = SDL_CreateWindowFrom(reinterpret_cast<void*>((uintptr_t)owner)))) {
+            SayWhy(found, SDL_GetError());
+            return;
+        }
+    }
+    found->shown = SDL_ShowMessageBox(&box, &found->pressed) == 0;
+    if (!found->shown)
+        SayWhy(found, SDL_GetError());
+}
+
+bool RunPlatformHelper(int argc, char** argv, int* exitCode)
+{
+    if (argc != 6 || strcmp(argv[1], BOX_OPTION) != 0)
+        return false;
+    // The stop signals keep their default: the program ends this process's
+    // group when it no longer needs the box.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    BoxOutcome found = {};
+    ShowBox(strcmp(argv[2], QUESTION) == 0, argv[3], argv[4], strtoul(argv[5], nullptr, 10), &found);
+    ssize_t written = write(ANSWER_DESCRIPTOR, &found, sizeof found);
+    *exitCode = written == (ssize_t)sizeof found ? 0 : 1;
+    return true;
+}
+
+// ---- In the program ------------------------------------------------------------
+
+// Its own process group, since SDL shows the box from a process of its own
+// too, and the whole group goes when the box is ended. The answer pipe is its
+// descriptor 3; nothing else of ours stays open in it.
+static pid_t StartBoxProcess(char* const arguments[], int answerEnd, BoxOutcome* outcome)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, answerEnd, ANSWER_DESCRIPTOR);
+    posix_spawn_file_actions_addclosefrom_np(&actions, ANSWER_DESCRIPTOR + 1);
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults, none;
+    AddStopSignals(&defaults);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    pid_t child = -1;
+    int error = posix_spawn(&child, OWN_BINARY, &actions, &attributes, arguments, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        SayWhy(outcome, strerror(error));
+        return -1;
+    }
+    return child;
+}
+
+static BoxRun RunBoxProcess(bool question, const char* caption, const char* text, unsigned long owner,
+                            BoxOutcome* outcome)
 {
     *outcome = {};
     int results[2];
-    if (pipe2(results, O_CLOEXEC) != 0)
+    if (pipe2(results, O_CLOEXEC) != 0) {
+        SayWhy(outcome, strerror(errno));
         return BOX_NOT_SHOWN;
-    pid_t child = fork();
-    if (child == 0) {
-        // Its own process group: SDL shows the box from a process of its own
-        // too, and the whole group goes when the box is ended.
-        setpgid(0, 0);
-        DefaultStopSignals();
-        close(results[0]);
-        LetGoOfInheritedSockets();
-        BoxOutcome found = {};
-        found.shown = SDL_ShowMessageBox(&box, &found.pressed) == 0;
-        if (!found.shown)
-            snprintf(found.why, sizeof found.why, "%s", SDL_GetError());
-        ssize_t written = write(results[1], &found, sizeof found);
-        _exit(written == (ssize_t)sizeof found ? 0 : 1);
     }
+    // Above the descriptor it is given as, so that putting it there is a real copy.
+    int answerEnd = fcntl(results[1], F_DUPFD_CLOEXEC, ANSWER_DESCRIPTOR + 1);
     close(results[1]);
+    char ownerText[32];
+    snprintf(ownerText, sizeof ownerText, "%lu", owner);
+    char* const arguments[] = {const_cast<char*>("zephyr"), const_cast<char*>(BOX_OPTION),
+                               const_cast<char*>(question ? QUESTION : ERROR), const_cast<char*>(caption),
+                               const_cast<char*>(text), ownerText, nullptr};
+    pid_t child = answerEnd >= 0 ? StartBoxProcess(arguments, answerEnd, outcome) : -1;
+    if (answerEnd >= 0)
+        close(answerEnd);
+    else
+        SayWhy(outcome, strerror(errno));
     if (child < 0) {
         close(results[0]);
         return BOX_NOT_SHOWN;
     }
-    setpgid(child, child); // as the child does: whichever runs first
     pollfd waits[2] = {{results[0], POLLIN, 0}, {StopWakeDescriptor(), POLLIN, 0}};
     // Either the answer comes or a stop signal wakes us; other signals only interrupt the wait.
     while (!StopRequested() && poll(waits, waits[1].fd >= 0 ? 2 : 1, -1) < 0 && errno == EINTR)
@@ -86,7 +159,7 @@ static BoxRun RunBoxInChild(const SDL_MessageBoxData& box, BoxOutcome* outcome)
         ssize_t got = read(results[0], outcome, sizeof *outcome);
         run = got == (ssize_t)sizeof *outcome && outcome->shown ? BOX_ANSWERED : BOX_NOT_SHOWN;
         if (got != (ssize_t)sizeof *outcome)
-            snprintf(outcome->why, sizeof outcome->why, "the box's process ended without an answer");
+            SayWhy(outcome, "the box's process ended without an answer");
     }
     close(results[0]);
     while (waitpid(child, nullptr, 0) < 0 && errno == EINTR)
@@ -94,39 +167,29 @@ static BoxRun RunBoxInChild(const SDL_MessageBoxData& box, BoxOutcome* outcome)
     return run;
 }
 
-// SDL has no question-mark icon; the information icon is the nearest.
 // Works before any window exists. A box that cannot be shown, or that a stop
 // signal ends, is answered with its Escape button: the question with No,
 // which keeps the desktop as it is.
 MessageBoxAnswer ShowMessageBox(WindowHandle owner, const char* text, const char* caption, MessageBoxKind kind)
 {
-    static const SDL_MessageBoxButtonData YES_NO[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, ANSWER_YES, "Yes"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, ANSWER_NO, "No"},
-    };
-    static const SDL_MessageBoxButtonData OK[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, ANSWER_OK, "OK"},
-    };
     bool question = kind == BOX_YES_NO_QUESTION;
     MessageBoxAnswer escape = question ? ANSWER_NO : ANSWER_OK;
     if (StopRequested())
         return escape;
-    SDL_MessageBoxData box = {};
-    box.flags = question ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_ERROR;
-    box.window = owner == &g_sdlWindow ? g_sdlWindow.sdl : nullptr;
-    box.title = caption;
-    box.message = text;
-    box.numbuttons = question ? 2 : 1;
-    box.buttons = question ? YES_NO : OK;
-    bool hadFocus = WindowAlive() && SDL_GetKeyboardFocus() == g_sdlWindow.sdl;
+    unsigned long ownerId = IsLiveWindow(owner) ? X11WindowId(g_sdlWindow.sdl) : 0;
+    bool hadFocus = WindowAlive() && X11HasFocus(g_sdlWindow.sdl);
     BoxOutcome outcome;
-    BoxRun run = RunBoxInChild(box, &outcome);
+    BoxRun run = RunBoxProcess(question, caption, text, ownerId, &outcome);
     for (int attempt = 1; run == BOX_NOT_SHOWN && attempt < CONNECT_ATTEMPTS; attempt++) {
         SDL_Delay(CONNECT_RETRY_DELAY);
-        run = RunBoxInChild(box, &outcome);
+        run = RunBoxProcess(question, caption, text, ownerId, &outcome);
     }
-    if (hadFocus && WindowAlive())
+    // The box had the focus; without a window manager to hand it back, or
+    // one that hands it elsewhere, the pilot's keys would reach nothing.
+    if (hadFocus && WindowAlive()) {
         SDL_RaiseWindow(g_sdlWindow.sdl);
+        SDL_SetWindowInputFocus(g_sdlWindow.sdl);
+    }
     if (run == BOX_STOPPED)
         return escape;
     if (run == BOX_NOT_SHOWN) {

@@ -2,6 +2,7 @@
 // the core. Each SDL-side file keeps the rest of its state to itself.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <string>
 
@@ -38,6 +39,8 @@ void InstallXErrorHandler();
 void ForgetXError();       // before a call whose X errors matter
 const char* LastXError();  // the last X protocol error since ForgetXError; empty while none
 void SetX11WindowClass(SDL_Window* window, const std::string& className);
+unsigned long X11WindowId(SDL_Window* window); // 0 where the window is not an X11 one
+bool X11HasFocus(SDL_Window* window);           // the window has the keyboard focus now
 
 // OpenGL: the context is made with the window, so that a display without
 // OpenGL fails at once and says why on standard error.
@@ -57,7 +60,7 @@ void CatchStopSignals();
 void LetStopSignalsEndAtOnce(bool atOnce); // while nothing needs undoing: a signal ends the process
 bool StopRequested();                      // a stop signal has come
 int StopWakeDescriptor();                  // readable once a stop signal has come; for poll()
-void DefaultStopSignals();                 // in a child process: the signals end it
+void AddStopSignals(sigset_t* signals);    // fills the set with them, for a child that takes their default
 
 // Frames while the window is minimised or hidden: milliseconds to wait before
 // the next one, given the clock now and when the last one was presented.

@@ -51,8 +51,9 @@ bool StopRequested() { return s_stopRequested != 0; }
 
 int StopWakeDescriptor() { return s_wakePipe[0]; }
 
-void DefaultStopSignals()
+void AddStopSignals(sigset_t* signals)
 {
+    sigemptyset(signals);
     for (int signal : STOP_SIGNALS)
-        std::signal(signal, SIG_DFL);
+        sigaddset(signals, signal);
 }

@@ -53,6 +53,30 @@ void ForgetXError() { s_xError[0] = '\0'; }
 
 const char* LastXError() { return s_xError; }
 
+unsigned long X11WindowId(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return 0;
+    return info.info.x11.window;
+}
+
+// Asked of the server, not of SDL, whose view waits for the focus events
+// that only the message loop reads.
+bool X11HasFocus(SDL_Window* window)
+{
+    typedef int (*GetInputFocusFunction)(Display*, Window*, int*);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return SDL_GetKeyboardFocus() == window;
+    GetInputFocusFunction getInputFocus = (GetInputFocusFunction)FindX11Function("XGetInputFocus");
+    Window focus = 0;
+    int revertTo = 0;
+    return getInputFocus && getInputFocus(info.info.x11.display, &focus, &revertTo) && focus == info.info.x11.window;
+}
+
 // SDL takes its X11 class from the environment once, when its video starts,
 // and restarting video to change it means a new X connection, which a busy
 // server can refuse for a moment. So the class goes straight onto the X window,

@@ -25,6 +25,7 @@ Service Named(const char* name, Function* function)
 
 const Service SERVICES[] = {
     Named("OpenPlatform", &OpenPlatform),
+    Named("RunPlatformHelper", &RunPlatformHelper),
     Named("ShowMessageBox", &ShowMessageBox),
     Named("RegisterWindowClass", &RegisterWindowClass),
     Named("UnregisterWindowClass", &UnregisterWindowClass),

@@ -1,0 +1,58 @@
+#!/bin/bash
+# Message boxes: each is shown by a fresh process, the program's own binary
+# started with its private box option, not a copy of the running program; a
+# box closed by the window manager counts as its Escape button (the question
+# as No: windowed, no error); and once a box is answered the keyboard focus
+# is back on the window it belongs to.
+# Usage: message_boxes.sh BINARY DATA_DIR X_WINDOW_TOOL
+source "$(dirname "$0")/harness.sh"
+source "$(dirname "$0")/checks.sh"
+binary=$(realpath "$1") data=$2 tool=$3
+[ -d "$data" ] || e2e_fail "no data folder $data"
+
+# Waits up to 5 s for the window with ID to be gone from the screen.
+wait_gone() {
+    local deadline
+    deadline=$(e2e_deadline 5)
+    while e2e_xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; do
+        e2e_before "$deadline" || return 1
+        sleep "$E2E_POLL"
+    done
+}
+
+e2e_start_display
+e2e_run_program "$binary" "$data"
+box=$(e2e_wait_box Options 20) || e2e_fail "no full-screen question"
+children=$(ps -o pid= --ppid "$E2E_PROGRAM_PID" | tr -d ' ')
+[ "$(wc -w <<<"$children")" -eq 1 ] || e2e_fail "the program has the child processes \"$children\", not one"
+arguments=$(tr '\0' ' ' <"/proc/$children/cmdline")
+[[ "$arguments" == *"--show-message-box question Options "* ]] ||
+    e2e_fail "the box's process runs \"$arguments\", not the program's own binary with its box option"
+[ "$(readlink "/proc/$children/exe")" = "$binary" ] || e2e_fail "the box's process is not $binary"
+
+"$tool" close "$box" || e2e_fail "the question could not be closed as a window manager closes it"
+wait_gone "$box" || e2e_fail "the question stayed after the window manager closed it"
+e2e_wait_title '^Current Frames Per Second: [0-9]+$' 20 || e2e_fail "no frame rate in the title"
+[ "$E2E_ERROR_BOX_COUNT" -eq 0 ] ||
+    e2e_fail "$E2E_ERROR_BOX_COUNT error boxes: the closed question was taken as Yes, not as its Escape button No"
+e2e_quit_by_escape "closed question"
+
+# In an empty folder the pictures' error boxes come while the window is up.
+# A window manager hands the focus to each box; once it is answered the
+# focus must be back on the window.
+e2e_run_program "$binary" "$E2E_WORK_DIR/no-data"
+e2e_answer_box Options Escape 20 || e2e_fail "the full-screen question was not answered No"
+e2e_answer_box Error Return 10 || e2e_fail "no error box for the missing height map"
+box=$(e2e_wait_box Error 10) || e2e_fail "no error box for the first picture"
+window=$(e2e_program_window)
+[ "$(e2e_xdotool getwindowfocus)" = "$window" ] || e2e_fail "the window did not have the focus before the box"
+e2e_xdotool windowfocus "$box" || e2e_fail "the focus could not be given to the box"
+e2e_press_in_box "$box" Return || e2e_fail "the first picture's box stayed"
+deadline=$(e2e_deadline 5)
+until [ "$(e2e_xdotool getwindowfocus)" = "$window" ]; do
+    e2e_before "$deadline" || { e2e_xwininfo -root -tree >&2; e2e_fail "the focus stayed off the window $window after the box (on $(e2e_xdotool getwindowfocus))"; }
+    sleep "$E2E_POLL"
+done
+e2e_wait_title '^Current Frames Per Second: [0-9]+$' 20 || e2e_fail "no frame rate in the title"
+e2e_quit_by_escape "after the boxes"
+echo "PASS: boxes in a process of their own, a closed question taken as No, the focus back after a box"
