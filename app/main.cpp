@@ -21,8 +21,9 @@ static void HoldClosedStandardStreams()
 int main(int argc, char** argv)
 {
     HoldClosedStandardStreams();
+    RunPlatformHelper(argc, argv);
     int exitCode = 0;
-    if (RunPlatformHelper(argc, argv, &exitCode) || HandleCommandLine(argc, argv, &exitCode))
+    if (HandleCommandLine(argc, argv, &exitCode))
         return exitCode;
     if (!OpenPlatform())
         return 2;

@@ -91,10 +91,10 @@ typedef void (*SoundProcedure)(const SoundParameters& parameters, float* samples
 // SIGINT, SIGTERM and SIGHUP close the window (exit code 0 through the loop).
 bool OpenPlatform();
 
-// Called by main first of all. True when the backend started this process
-// itself to do one job of its own (a message box is shown by a process of its
-// own); the job is then done and *exitCode is the process's exit code.
-bool RunPlatformHelper(int argc, char** argv, int* exitCode);
+// Called by main first of all. When the backend started this process itself
+// to do one job of its own (a message box is shown by a process of its own),
+// does the job and ends the process; otherwise returns at once.
+void RunPlatformHelper(int argc, char** argv);
 
 // Modal box; owner may be none. Yes is the Return default, No the Escape default.
 // A box that cannot be shown puts its caption and text on standard error; it,

@@ -107,7 +107,7 @@ bool ScriptedJoystickCaptured() { return s_joystickCaptured; }
 
 bool OpenPlatform() { return true; }
 
-bool RunPlatformHelper(int, char**, int*) { return false; } // boxes answer from the script
+void RunPlatformHelper(int, char**) {} // boxes answer from the script
 
 MessageBoxAnswer ShowMessageBox(WindowHandle owner, const char* text, const char* caption, MessageBoxKind kind)
 {

@@ -77,18 +77,19 @@ static void ShowBox(bool question, const char* caption, const char* text, unsign
         SayWhy(found, SDL_GetError());
 }
 
-bool RunPlatformHelper(int argc, char** argv, int* exitCode)
+// Once the answer is written nothing of this process needs undoing: it ends
+// at once, and the program waiting for it goes on.
+void RunPlatformHelper(int argc, char** argv)
 {
     if (argc != 6 || strcmp(argv[1], BOX_OPTION) != 0)
-        return false;
+        return;
     // The stop signals keep their default: the program ends this process's
     // group when it no longer needs the box.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     BoxOutcome found = {};
     ShowBox(strcmp(argv[2], QUESTION) == 0, argv[3], argv[4], strtoul(argv[5], nullptr, 10), &found);
     ssize_t written = write(ANSWER_DESCRIPTOR, &found, sizeof found);
-    *exitCode = written == (ssize_t)sizeof found ? 0 : 1;
-    return true;
+    _exit(written == (ssize_t)sizeof found ? 0 : 1);
 }
 
 // ---- In the program ------------------------------------------------------------
