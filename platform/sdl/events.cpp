@@ -104,6 +104,12 @@ static void TranslateEvent(const SDL_Event& event)
         if (ours && event.button.windowID == ourId && event.button.button == SDL_BUTTON_LEFT)
             Enqueue(MSG_LBUTTONDOWN, 0, PackWords(event.button.x, event.button.y));
         break;
+    // A window another client destroyed ends the program as closing it does;
+    // nothing could be drawn or typed into it any more.
+    case SDL_SYSWMEVENT:
+        if (ours && IsX11WindowDestroyed(*event.syswm.msg, g_sdlWindow.sdl))
+            Enqueue(MSG_CLOSE, 0, 0);
+        break;
     case SDL_JOYDEVICEADDED:
     case SDL_JOYDEVICEREMOVED:
         TrackJoystickDevice(event.jdevice);

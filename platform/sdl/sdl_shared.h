@@ -41,6 +41,8 @@ const char* LastXError();  // the last X protocol error since ForgetXError; empt
 void SetX11WindowClass(SDL_Window* window, const std::string& className);
 unsigned long X11WindowId(SDL_Window* window); // 0 where the window is not an X11 one
 bool X11HasFocus(SDL_Window* window);           // the window has the keyboard focus now
+// The X event is the news that another client destroyed the window.
+bool IsX11WindowDestroyed(const SDL_SysWMmsg& message, SDL_Window* window);
 
 // OpenGL: the context is made with the window, so that a display without
 // OpenGL fails at once and says why on standard error.

@@ -50,6 +50,9 @@ bool OpenPlatform()
         SDL_Quit();
         return false;
     }
+    // The X events SDL itself ignores, among them a window destroyed by
+    // another client.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     // A machine without joystick support still flies with the keyboard.
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);
     return true;

@@ -77,6 +77,15 @@ bool X11HasFocus(SDL_Window* window)
     return getInputFocus && getInputFocus(info.info.x11.display, &focus, &revertTo) && focus == info.info.x11.window;
 }
 
+// SDL's X11 driver passes a DestroyNotify by without a word.
+bool IsX11WindowDestroyed(const SDL_SysWMmsg& message, SDL_Window* window)
+{
+    if (message.subsystem != SDL_SYSWM_X11 || message.msg.x11.event.type != DestroyNotify)
+        return false;
+    unsigned long id = X11WindowId(window);
+    return id != 0 && message.msg.x11.event.xdestroywindow.window == id;
+}
+
 // SDL takes its X11 class from the environment once, when its video starts,
 // and restarting video to change it means a new X connection, which a busy
 // server can refuse for a moment. So the class goes straight onto the X window,
