@@ -14,9 +14,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ZEPHYR_HOMEPAGE})
 # The libraries come from the binary; the font the text is drawn in and the
-# OpenGL driver are loaded at run time, so nothing links against them.
+# OpenGL driver are loaded at run time, so nothing links against them. The
+# font is Liberation Sans 2, packaged as fonts-liberation from Debian 13 on and
+# as fonts-liberation2 before (on 13 an empty package that pulls in the other).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, libgl1-mesa-dri")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation (>= 1:2) | fonts-liberation2, libgl1-mesa-dri")
 # The message boxes are drawn in the X core fonts; without them a box becomes
 # a line on standard error, which a start from the menu never shows.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xfonts-base")
