@@ -77,16 +77,27 @@ counted=$(cd "$root" && find . -mindepth 1 \( -type f -printf '%s\n' -o -printf 
     awk '{ kib += int(($1 + 1023) / 1024) } END { print kib }')
 [ "$(field Installed-Size)" = "$counted" ] || e2e_fail "Installed-Size $(field Installed-Size) KiB, but the files take $counted"
 
-# The hardening this release's dpkg-buildflags gives, all of it in the program
-# (Debian 12 gives no control-flow protection; stack-clash protection shows
-# only in functions with a large frame, and hardening-check counts its absence
-# as unknown, not as a failure).
+# The hardening this release's dpkg-buildflags gives, all of it in the program.
+# Debian 12 gives no control-flow protection. Debian 13 does, but its C
+# library's start files carry no CET mark, so no program linked there shows
+# one (Debian's own bash shows none either): the protection shows instead as
+# the endbr64 that starts each of its functions (over 300; without the flag,
+# the start files' two).
+# Branch protection is for ARM processors only. Stack-clash protection shows
+# only in functions with a large frame; hardening-check counts its absence as
+# unknown, not as a failure.
 program=$root/usr/libexec/zephyr/zephyr
 given=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)
-not_given=()
-[[ "$given" == *-fcf-protection* ]] || not_given+=(--nocfprotection)
-hardening-check --quiet "${not_given[@]}" "$program" >"$E2E_WORK_DIR/hardening.txt" 2>&1 ||
+skipped=(--nocfprotection)
+if [ "$(dpkg --print-architecture)" != arm64 ] && hardening-check --help | grep -q -- --nobranchprotection; then
+    skipped+=(--nobranchprotection)
+fi
+hardening-check --quiet "${skipped[@]}" "$program" >"$E2E_WORK_DIR/hardening.txt" 2>&1 ||
     e2e_fail "hardening-check: $(cat "$E2E_WORK_DIR/hardening.txt")"
+if [[ "$given" == *-fcf-protection* ]]; then
+    marks=$(objdump -d "$program" | grep -c 'endbr64')
+    [ "$marks" -ge 100 ] || e2e_fail "built without -fcf-protection: $marks endbr64 in the program"
+fi
 
 # The licence: MIT, in the machine-readable copyright file and the metainfo.
 copyright=$root/usr/share/doc/zephyr/copyright
