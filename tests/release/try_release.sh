@@ -65,11 +65,13 @@ record() {
 
 echo "== $release in $root ($(date -u '+%Y-%m-%d %H:%M UTC'), $(git -C "$source_dir" rev-parse --short HEAD))" | tee -a "$results"
 start=$(date +%s)
-if ! [ -f "$root/etc/os-release" ]; then
+if [ -f "$root/etc/os-release" ]; then
+    record "debootstrap --variant=minbase" kept "$start"
+else
     debootstrap --variant=minbase "$release" "$root" "$mirror" >"$root.debootstrap.log" 2>&1 ||
         e2e_fail "debootstrap failed: see $root.debootstrap.log"
+    record "debootstrap --variant=minbase" ok "$start"
 fi
-record "debootstrap --variant=minbase" ok "$start"
 
 bind /proc
 bind /sys
