@@ -4,7 +4,9 @@
 
 #include <string>
 
-#include "flight/aircraft.h"
+#include "flight/vector_math.h"
+
+struct Aircraft;
 
 // Race state.
 extern float g_laps;            // laps counted
@@ -26,7 +28,6 @@ extern Pylon g_pylons[PYLON_COUNT];
 struct Judgement {
     const char* verdict;  // the ground contact's verdict; nullptr above the ground
     const char* pylonHit; // racing, "CRASH! -- Hit a pylon" inside a pylon's hit box; else nullptr
-    Aircraft judged;      // as the judge saw it, before this frame's flight: the debrief's figures
 };
 enum PylonLight { PYLON_UNARMED, PYLON_ARMING, PYLON_ROUNDING }; // this frame's conditions
 struct FrameFindings {

@@ -57,8 +57,7 @@ static void DrawLaunchPrompt()
 FrameFindings AdvanceFrame()
 {
     Aircraft& aircraft = g_aircraft;
-    FrameFindings findings = {};
-    findings.judgement = JudgeGroundContact(aircraft);
+    FrameFindings findings = {JudgeGroundContact(aircraft), {}, false};
     ApplyTrainer(aircraft);
     StepFlightModel(aircraft, g_launched, g_flying);
     RestorePilotInputs(aircraft);
@@ -83,10 +82,11 @@ void DrawFrame()
     ApplyFieldOfView(aircraft);
     DrawTerrain(g_heightMap);
     DrawSkyBox(500, 0, 500, 2000, 2000, 2000);
+    const Aircraft judged = aircraft; // the debrief gives the figures the judgement reads
     const FrameFindings findings = AdvanceFrame();
 
     DrawJudgement(findings.judgement);
-    DrawDebrief(findings.judgement.judged);
+    DrawDebrief(judged);
     glPushMatrix();
     glTranslatef(aircraft.position.x, aircraft.position.y, aircraft.position.z);
     DrawAircraftModel(&aircraft);

@@ -61,7 +61,7 @@ static bool IsInsidePylonHitBox(const Pylon& pylon, const Aircraft& aircraft)
 
 Judgement JudgeGroundContact(const Aircraft& aircraft)
 {
-    Judgement judgement = {GroundContactVerdict(aircraft), nullptr, aircraft};
+    Judgement judgement = {GroundContactVerdict(aircraft), nullptr};
     g_verdict = judgement.verdict;
     if (judgement.verdict)
         EndFlight();

@@ -100,6 +100,6 @@ const char* StepFrame(const Keys& keys)
     g_clockMs += (uint32_t)std::lround(g_frameSeconds * 1000);
     SetClockMilliseconds(g_clockMs);
     PollKeyboard();
-    Judgement judgement = AdvanceFrame().judgement;
-    return judgement.pylonHit ? judgement.pylonHit : judgement.verdict;
+    const FrameFindings findings = AdvanceFrame();
+    return findings.judgement.pylonHit ? findings.judgement.pylonHit : findings.judgement.verdict;
 }
