@@ -1,10 +1,12 @@
 #!/bin/bash
-# What the sound costs: the program flown with sound (SDL's disk driver, which
-# runs the audio thread and writes every buffer to a file) and without (a
-# driver that does not exist, so no device opens and no audio thread runs),
-# in turns on one private 800x600 X server with Mesa's software renderer.
-# Prints each run's frame rate and CPU time a frame (all threads), the means
-# of both sides, and the frame rate with sound as a share of that without.
+# What the sound costs: two copies of the program fly at the same time, side
+# by side on one private 1600x600 X server with Mesa's software renderer, one
+# with sound (SDL's disk driver, which runs the audio thread and writes every
+# buffer to a file) and one without (a driver that does not exist, so no
+# device opens and no audio thread runs). Both meet the same load of the
+# machine in the same seconds; the rounds swap their places. Prints each
+# round's frame rates and CPU time a frame (all threads) of both, the means,
+# and what the sound costs as a share of the frame rate.
 #
 # Usage: bench/sound_cost.sh [BUILD_DIR] [ROUNDS]   (default: build-bench
 # beside bench/, 3 rounds). BUILD_DIR holds the zephyr binary and its data.
@@ -14,12 +16,14 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb_session.sh"
 bench_choose_binaries "${1:-$here/../build-bench}" ""
+binary=${binaries[0]}
 rounds=${2:-3}
 
-MEASURE_SECONDS=6 # titles read a run, one a second
-SETTLE_SECONDS=2  # of flight before the titles count
-QUESTION_DELAY=1.3
-TARGET_COST=3     # percent of the frame rate, at most
+BENCH_SCREEN=1600x600x24 # two 800x600 windows side by side
+MEASURE_SECONDS=8        # titles read a round, one a second
+SETTLE_SECONDS=2         # of flight before the titles count
+QUESTION_DELAY=1.3       # s before answering, as the other benchmarks wait
+TARGET_COST=3            # percent of the frame rate, at most
 
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
 export XDG_CONFIG_HOME=$BENCH_WORK/config # no preferences of the user's
@@ -27,71 +31,71 @@ export XDG_CONFIG_HOME=$BENCH_WORK/config # no preferences of the user's
 TICK_MS=$((1000 / $(getconf CLK_TCK)))
 cpu_ms() { awk -v tick="$TICK_MS" '{ print ($14 + $15) * tick }' "/proc/$1/stat"; }
 
-# The pilot: Down (nose up) in bursts, so the model climbs gently and stays in the air.
-fly() {
-    while :; do
-        xdotool keydown Down 2>/dev/null
-        sleep 0.2
-        xdotool keyup Down 2>/dev/null
-        sleep 0.2
-    done
-}
-
-# One run with the sound driver DRIVER: prints "FRAMES_PER_SECOND CPU_MS_A_FRAME".
-fly_once() {
-    local driver=$1 pid pilot from to frames=0 title second
-    SDL_AUDIODRIVER=$driver SDL_DISKAUDIOFILE=$BENCH_WORK/sound.raw bench_start_program "$binary" "$data"
+# Starts the program with the sound driver DRIVER, answers its question and
+# puts its window at X; sets `pid` and `window`.
+start_copy() {
+    local driver=$1 x=$2 deadline
+    (cd "$data" && SDL_AUDIODRIVER=$driver SDL_DISKAUDIOFILE=$BENCH_WORK/sound.raw exec "$binary") \
+        >/dev/null 2>>"$BENCH_WORK/stderr.txt" &
+    pid=$!
+    BENCH_EXTRA_PIDS+=("$pid")
+    BENCH_PROGRAM_PID=$pid # for the waits of xvfb_session.sh
     sleep "$QUESTION_DELAY"
     bench_answer_box Options Escape 20 || return 1
-    bench_wait_window 20 || return 1
+    deadline=$(bench_deadline 20)
+    window=
+    while [ -z "$window" ]; do
+        bench_before "$deadline" || { echo "no window of process $pid" >&2; return 1; }
+        window=$(xdotool search --all --pid "$pid" --name 'Zephyr|Current' 2>/dev/null | head -n1)
+    done
+    xdotool windowmove "$window" "$x" 0 2>/dev/null
+    BENCH_WINDOW=$window
     bench_wait_title '^Current Frames Per Second: [0-9]+$' 20 || return 1
-    pid=$(pgrep -P "$BENCH_PROGRAM_PID")
-    [ -n "$pid" ] || { echo "no program under /usr/bin/time" >&2; return 1; }
-    xdotool windowfocus "$BENCH_WINDOW" keydown l 2>/dev/null
+    xdotool windowfocus "$window" keydown l 2>/dev/null
     sleep 0.1
     xdotool keyup l 2>/dev/null
-    fly &
-    pilot=$!
-    BENCH_EXTRA_PIDS+=("$pilot")
-    sleep "$SETTLE_SECONDS"
-    from=$(cpu_ms "$pid")
-    for ((second = 0; second < MEASURE_SECONDS; second++)); do
-        sleep 1
-        title=$(bench_title)
-        frames=$((frames + ${title##* }))
-    done
-    to=$(cpu_ms "$pid")
-    bench_end_process "$pilot"
-    xdotool keyup Down 2>/dev/null
-    bench_key Escape
-    bench_wait_exit 20 >/dev/null || return 1
-    awk -v f="$frames" -v n="$MEASURE_SECONDS" -v c="$((to - from))" \
-        'BEGIN { printf "%.1f %.3f\n", f / n, (f > 0 ? c / f : 0) }'
 }
 
+frames_now() { local title; title=$(xdotool getwindowname "$1" 2>/dev/null); echo "${title##* }"; }
+
 bench_start_display || exit 2
-echo "display $DISPLAY, $(nproc) CPUs, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
-binary=${binaries[0]}
-: >"$BENCH_WORK/with.txt"
-: >"$BENCH_WORK/without.txt"
+echo "display $DISPLAY ($BENCH_SCREEN), $(nproc) CPUs, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
+: >"$BENCH_WORK/figures.txt"
 for ((round = 1; round <= rounds; round++)); do
-    # Each round in the other order, so a drift in the machine's load falls on both alike.
-    sides=(with without)
-    [ $((round % 2)) -eq 0 ] && sides=(without with)
-    for side in "${sides[@]}"; do
-        driver=disk
-        [ "$side" = without ] && driver=none-such
-        figures=$(fly_once "$driver") || { echo "FAILED: the $side run did not fly" >&2; exit 2; }
-        echo "$figures" >>"$BENCH_WORK/$side.txt"
-        read -r fps cpu <<<"$figures"
-        echo "round $round, $side sound: $fps frames/s, $cpu ms CPU a frame"
+    left=disk right=none-such
+    [ $((round % 2)) -eq 0 ] && left=none-such right=disk
+    start_copy "$left" 0 || { echo "FAILED: the left copy did not fly" >&2; exit 2; }
+    left_pid=$pid left_window=$window
+    start_copy "$right" 800 || { echo "FAILED: the right copy did not fly" >&2; exit 2; }
+    right_pid=$pid right_window=$window
+    sleep "$SETTLE_SECONDS"
+    left_cpu=$(cpu_ms "$left_pid") right_cpu=$(cpu_ms "$right_pid") left_frames=0 right_frames=0
+    for ((second = 0; second < MEASURE_SECONDS; second++)); do
+        sleep 1
+        left_frames=$((left_frames + $(frames_now "$left_window")))
+        right_frames=$((right_frames + $(frames_now "$right_window")))
     done
+    left_cpu=$(($(cpu_ms "$left_pid") - left_cpu)) right_cpu=$(($(cpu_ms "$right_pid") - right_cpu))
+    for copy in "$left $left_frames $left_cpu" "$right $right_frames $right_cpu"; do
+        read -r driver frames cpu <<<"$copy"
+        side=without
+        [ "$driver" = disk ] && side=with
+        awk -v s="$side" -v f="$frames" -v n="$MEASURE_SECONDS" -v c="$cpu" -v r="$round" \
+            'BEGIN { printf "%s %.1f %.3f\n", s, f / n, (f > 0 ? c / f : 0) > "/dev/stderr";
+                     printf "round %d, %s sound: %.1f frames/s, %.3f ms CPU a frame\n", r, s, f / n, (f > 0 ? c / f : 0) }' \
+            2>>"$BENCH_WORK/figures.txt"
+    done
+    bench_end_process "$left_pid"
+    bench_end_process "$right_pid"
+    BENCH_EXTRA_PIDS=()
+    BENCH_PROGRAM_PID=
 done
-[ -s "$BENCH_WORK/sound.raw" ] || { echo "FAILED: the runs with sound wrote no sound" >&2; exit 2; }
+[ -s "$BENCH_WORK/sound.raw" ] || { echo "FAILED: the copies with sound wrote no sound" >&2; exit 2; }
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
 
-read -r with_fps with_cpu < <(awk '{ f += $1; c += $2 } END { printf "%.1f %.3f\n", f / NR, c / NR }' "$BENCH_WORK/with.txt")
-read -r without_fps without_cpu < <(awk '{ f += $1; c += $2 } END { printf "%.1f %.3f\n", f / NR, c / NR }' "$BENCH_WORK/without.txt")
+mean() { awk -v s="$1" '$1 == s { f += $2; c += $3; n++ } END { printf "%.1f %.3f\n", f / n, c / n }' "$BENCH_WORK/figures.txt"; }
+read -r with_fps with_cpu < <(mean with)
+read -r without_fps without_cpu < <(mean without)
 cost=$(awk -v a="$with_fps" -v b="$without_fps" 'BEGIN { printf "%.1f", 100 * (1 - a / b) }')
 echo "with sound:    $with_fps frames/s, $with_cpu ms CPU a frame"
 echo "without sound: $without_fps frames/s, $without_cpu ms CPU a frame"
