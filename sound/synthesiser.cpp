@@ -188,6 +188,7 @@ void Synthesise(SynthesiserState& state, const SoundParameters& parameters, floa
     float listener = ListenerGain(parameters.view, Finite(parameters.distance, 0));
     float airspeed = Clamp(Finite(parameters.airspeed, 0), 0, AIRSPEED_LIMIT);
     float spinTarget = parameters.flying ? SettledMotorSpin(parameters.throttle) : 0;
+    // A stopped flight keeps the listener's share while the motor winds down.
     float motorGainTarget = parameters.flying ? MOTOR_LEVEL * listener : state.motorGain;
     float airGainTarget = parameters.flying ? AIR_LEVEL * AirShare(airspeed) * listener : 0;
     float masterTarget = parameters.on ? 1.0f : 0.0f;
