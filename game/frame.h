@@ -69,9 +69,6 @@ void DrawJudgement(const Judgement& judgement);
 // while it is not below the ground, else the message of the first row that
 // holds. Draws nothing, so flights can be judged without a screen.
 const char* GroundContactVerdict(const Aircraft& aircraft);
-// The verdict JudgeGroundContact drew in this frame, the one drawn last when
-// there were two; nullptr when it drew none. Written only by JudgeGroundContact.
-extern const char* g_verdict;
 
 // The line under a verdict: the figures the judge looked at, against their
 // limits, e.g. "18.9 mph (max 18), 352 ft/min (max 498), bank 3 deg, nose 5

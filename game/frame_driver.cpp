@@ -103,6 +103,6 @@ void DrawFrame()
         DrawRace(findings.raceComplete);
     }
     DrawCloseUp(aircraft);
-    FeedSound(aircraft);
+    FeedSound(aircraft, findings.judgement);
     SwapFrameBuffers(g_deviceContext);
 }

@@ -18,7 +18,6 @@ static const int VERDICT_Y = 50;
 static const char* const NICE_LANDING = "Nice landing!";
 static const char* const PYLON_HIT = "CRASH! -- Hit a pylon";
 
-const char* g_verdict;
 
 static void EndFlight()
 {
@@ -62,7 +61,6 @@ static bool IsInsidePylonHitBox(const Pylon& pylon, const Aircraft& aircraft)
 Judgement JudgeGroundContact(const Aircraft& aircraft)
 {
     Judgement judgement = {GroundContactVerdict(aircraft), nullptr};
-    g_verdict = judgement.verdict;
     if (judgement.verdict)
         EndFlight();
     if (g_raceMode == 1 && aircraft.position.y < PYLON_HIT_CEILING) {
@@ -71,7 +69,6 @@ Judgement JudgeGroundContact(const Aircraft& aircraft)
                 continue;
             EndFlight();
             judgement.pylonHit = PYLON_HIT;
-            g_verdict = PYLON_HIT;
         }
     }
     return judgement;

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 
 struct Aircraft;
+struct Judgement;
 
 // ---- The frame's side -------------------------------------------------------
 
@@ -25,14 +26,15 @@ extern bool g_soundChosen;
 // written only by FeedSound.
 struct SoundFeed {
     SoundParameters parameters = SoundParameters(); // the record handed over last
-    const char* lastVerdict = nullptr;              // the verdict the last frame drew, if any
+    const char* lastVerdict = nullptr;              // the verdict the last frame showed, if any
     float lastLaps = 0;                             // g_laps in the last frame
 };
 extern SoundFeed g_soundFeed;
 
-// Once a frame, by the frame driver after the race: works out the record from
-// the game as this frame left it and hands it to the sound output.
-void FeedSound(const Aircraft& aircraft);
+// Once a frame, by the frame driver after the drawing: works out the record
+// from the game as this frame left it and from the frame's judgement, and
+// hands it to the sound output.
+void FeedSound(const Aircraft& aircraft, const Judgement& judgement);
 void ToggleSound(); // the M key: switches the sound and remembers the choice
 
 // ---- The synthesiser -----------------------------------------------------

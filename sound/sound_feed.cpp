@@ -42,7 +42,7 @@ static void CountLaps(SoundParameters& parameters)
         parameters.laps++;
 }
 
-void FeedSound(const Aircraft& aircraft)
+void FeedSound(const Aircraft& aircraft, const Judgement& judgement)
 {
     SoundParameters& parameters = g_soundFeed.parameters;
     parameters.on = g_soundOn;
@@ -51,7 +51,8 @@ void FeedSound(const Aircraft& aircraft)
     parameters.airspeed = aircraft.speed;
     parameters.distance = ViewerDistance(aircraft);
     parameters.view = g_viewMode;
-    CountVerdict(parameters, g_verdict);
+    // A pylon hit is drawn over a ground verdict of the same frame.
+    CountVerdict(parameters, judgement.pylonHit ? judgement.pylonHit : judgement.verdict);
     CountLaps(parameters);
     HandSoundParameters(parameters);
 }

@@ -34,7 +34,6 @@ void ResetProgramState()
     memset(g_heightMap, 0, sizeof g_heightMap);
     g_fontListBase = 0;
     ResetAids();
-    g_verdict = nullptr;
     g_soundOn = true;
     g_soundChosen = true;
     g_soundFeed = SoundFeed();
