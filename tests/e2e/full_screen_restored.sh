@@ -4,10 +4,11 @@
 # Started in an empty folder, the program shows its twelve error boxes; the
 # full-screen window must stay full screen through them (not minimised, the
 # display still at 800 by 600), fly, and give the display its old size back
-# when SIGTERM ends it, in flight or with an error box up.
-# Usage: full_screen_restored.sh BINARY
+# when the program ends in flight (SIGTERM, Escape, or the window closed),
+# or by SIGTERM with an error box up.
+# Usage: full_screen_restored.sh BINARY X_WINDOW_TOOL
 source "$(dirname "$0")/harness.sh"
-binary=$(realpath "$1")
+binary=$(realpath "$1") window_tool=$2
 MISSING_FILE_BOXES=12 # the height map, ten pictures and the settings file
 for tool in Xorg openbox; do
     command -v "$tool" >/dev/null || e2e_fail "$tool is not installed"
@@ -25,25 +26,37 @@ trap 'kill $window_manager 2>/dev/null; e2e_cleanup' EXIT
 before=$(root_size)
 [ "$before" = "1024 768" ] || e2e_fail "the dummy display starts at \"$before\", not 1024 768"
 
-e2e_run_program "$binary" "$E2E_WORK_DIR/no-data"
-e2e_answer_box Options Return 20 || e2e_fail "the full-screen question was not answered Yes"
-e2e_dismiss_error_boxes 3 || e2e_fail "an error box stayed"
-[ "$E2E_ERROR_BOX_COUNT" -eq "$MISSING_FILE_BOXES" ] ||
-    e2e_fail "$E2E_ERROR_BOX_COUNT error boxes, not $MISSING_FILE_BOXES"
-e2e_wait_title '^Current Frames Per Second: [0-9]+$' 20 || e2e_fail "no frame rate in the title"
-sleep 1
+# Flies full screen through the error boxes, then ends it by HOW: SIGTERM,
+# Escape, or closing the window as the window manager's close button does.
+fly_and_end() {
+    local how=$1 during state status after
+    E2E_ERROR_BOX_COUNT=0
+    e2e_run_program "$binary" "$E2E_WORK_DIR/no-data"
+    e2e_answer_box Options Return 20 || e2e_fail "$how: the full-screen question was not answered Yes"
+    e2e_dismiss_error_boxes 3 || e2e_fail "$how: an error box stayed"
+    [ "$E2E_ERROR_BOX_COUNT" -eq "$MISSING_FILE_BOXES" ] ||
+        e2e_fail "$how: $E2E_ERROR_BOX_COUNT error boxes, not $MISSING_FILE_BOXES"
+    e2e_wait_title '^Current Frames Per Second: [0-9]+$' 20 || e2e_fail "$how: no frame rate in the title"
+    sleep 1
+    during=$(root_size)
+    [ "$during" = "800 600" ] || e2e_fail "$how: the display is at \"$during\" in flight, not 800 600"
+    state=$(e2e_x_client xprop -id "$(e2e_program_window)" WM_STATE | awk '/window state:/ { print $NF }')
+    [ "$state" = Normal ] || e2e_fail "$how: the full-screen window is \"$state\" after the boxes"
+    case $how in
+    SIGTERM) kill -s TERM "$E2E_PROGRAM_PID" ;;
+    Escape) e2e_key Escape || e2e_fail "Escape could not be sent" ;;
+    close) e2e_x_client "$window_tool" close "$(e2e_program_window)" || e2e_fail "the window could not be closed" ;;
+    esac
+    e2e_wait_exit 5
+    status=$?
+    [ "$status" -eq 0 ] || e2e_fail "exit status $status after $how"
+    after=$(root_size)
+    [ "$after" = "$before" ] || e2e_fail "the display stays at \"$after\" after $how, not \"$before\""
+}
 
-during=$(root_size)
-[ "$during" = "800 600" ] || e2e_fail "the display is at \"$during\" in flight, not 800 600"
-state=$(e2e_x_client xprop -id "$(e2e_program_window)" WM_STATE | awk '/window state:/ { print $NF }')
-[ "$state" = Normal ] || e2e_fail "the full-screen window is \"$state\" after the boxes"
-
-kill -s TERM "$E2E_PROGRAM_PID"
-e2e_wait_exit 5
-status=$?
-[ "$status" -eq 0 ] || e2e_fail "exit status $status after SIGTERM"
-after=$(root_size)
-[ "$after" = "$before" ] || e2e_fail "the display stays at \"$after\" after the end, not \"$before\""
+for how in SIGTERM Escape close; do
+    fly_and_end "$how"
+done
 
 # Ended while an error box is up, with the display switched.
 e2e_run_program "$binary" "$E2E_WORK_DIR/no-data"
@@ -57,5 +70,5 @@ status=$?
 [ "$status" -eq 0 ] || e2e_fail "exit status $status after SIGTERM with an error box up"
 after_box=$(root_size)
 [ "$after_box" = "$before" ] || e2e_fail "the display stays at \"$after_box\" after SIGTERM with a box up"
-echo "PASS: full screen through $E2E_ERROR_BOX_COUNT boxes, 800 600 in flight, $after again after SIGTERM," \
-    "in flight and with a box up"
+echo "PASS: full screen through $MISSING_FILE_BOXES boxes, 800 600 in flight, $before again after SIGTERM," \
+    "Escape and closing in flight, and after SIGTERM with a box up"

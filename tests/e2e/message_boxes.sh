@@ -30,7 +30,7 @@ arguments=$(tr '\0' ' ' <"/proc/$children/cmdline")
     e2e_fail "the box's process runs \"$arguments\", not the program's own binary with its box option"
 [ "$(readlink "/proc/$children/exe")" = "$binary" ] || e2e_fail "the box's process is not $binary"
 
-"$tool" close "$box" || e2e_fail "the question could not be closed as a window manager closes it"
+e2e_x_client "$tool" close "$box" || e2e_fail "the question could not be closed as a window manager closes it"
 wait_gone "$box" || e2e_fail "the question stayed after the window manager closed it"
 e2e_wait_title '^Current Frames Per Second: [0-9]+$' 20 || e2e_fail "no frame rate in the title"
 [ "$E2E_ERROR_BOX_COUNT" -eq 0 ] ||
