@@ -228,6 +228,49 @@ TEST_F(Calibration, InputWithoutLineEndsCountsAsEndedAndSavesNothing)
     EXPECT_NE(access(SetupFilePath().c_str(), F_OK), 0);
 }
 
+TEST_F(Calibration, AFileThatCannotBeWrittenIsSaidAndNothingSaved)
+{
+    std::string blocker = configHome + "/not-a-folder";
+    FILE* file = fopen(blocker.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    fclose(file);
+    std::string path = blocker + "/zephyr/joystick.ini";
+    Terminal terminal(ToolSavingTo(path));
+    SweepSticks(terminal);
+    HoldAileronRight(terminal);
+    HoldElevatorBack(terminal, 29000);
+    ASSERT_TRUE(terminal.WaitFor("[y/N]")) << terminal.seen;
+    terminal.Type("y\n");
+    EXPECT_TRUE(terminal.WaitFor("Cannot write " + path + "; nothing saved.")) << terminal.seen;
+    EXPECT_EQ(terminal.Finish(), 1);
+    EXPECT_EQ(terminal.seen.find("Saved."), std::string::npos) << terminal.seen;
+}
+
+// Step 1 with the elevator pushed only back: its rest is at the end of its
+// travel, and a file with that side empty would be refused by the reader.
+TEST_F(Calibration, AStickSweptOneWayOnlyIsCaughtAndNothingSaved)
+{
+    Terminal terminal(Tool());
+    ASSERT_TRUE(terminal.WaitFor("1. Move both sticks"));
+    SetAxis(device, 2, -21000);
+    ASSERT_TRUE(terminal.WaitFor("2:-21000..0")) << terminal.seen;
+    SetAxis(device, 2, 23000);
+    ASSERT_TRUE(terminal.WaitFor("2:-21000..23000")) << terminal.seen;
+    SetAxis(device, 1, 29000);
+    ASSERT_TRUE(terminal.WaitFor("1:0..29000")) << terminal.seen;
+    SetAxis(device, 1, 0);
+    SetAxis(device, 2, 1000);
+    terminal.Type("\n");
+    ASSERT_TRUE(terminal.WaitFor("2. Let go"));
+    terminal.Type("\n");
+    HoldAileronRight(terminal);
+    HoldElevatorBack(terminal, 29000);
+    EXPECT_TRUE(terminal.WaitFor("The elevator stick did not go far both ways in step 1.")) << terminal.seen;
+    EXPECT_EQ(terminal.Finish(), 1);
+    EXPECT_EQ(terminal.seen.find("[y/N]"), std::string::npos) << terminal.seen;
+    EXPECT_NE(access(SetupFilePath().c_str(), F_OK), 0);
+}
+
 TEST_F(SdlJoystickTest, ACalibrationForANameTooLongToKeepSaysSoFirstAndSavesNothing)
 {
     int device = Attach(std::string(MAX_DEVICE_NAME + 1, 'n').c_str(), 2);
