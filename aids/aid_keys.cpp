@@ -69,6 +69,22 @@ void PollAidKeys()
         WritePreferences();
 }
 
+AidMemory ReadAidMemory()
+{
+    AidMemory memory;
+    ReadTrainerMemory(&memory);
+    memory.trainerKeyDown = s_wasDown[KEY_TRAINER];
+    memory.slowKeyDown = s_wasDown[KEY_SLOW];
+    return memory;
+}
+
+void SetAidMemory(const AidMemory& memory)
+{
+    SetTrainerMemory(memory);
+    s_wasDown[KEY_TRAINER] = memory.trainerKeyDown;
+    s_wasDown[KEY_SLOW] = memory.slowKeyDown;
+}
+
 float ClockRate()
 {
     return g_aids.slowMotion ? 0.5f : 1.0f;

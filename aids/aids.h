@@ -79,3 +79,18 @@ bool FlareCueShowing(const Aircraft& aircraft);
 
 // ---- Slow motion: the clock rate the frame timer scales its step by.
 float ClockRate(); // 0.5 in slow motion, else 1
+
+// ---- What the aids carry from frame to frame that the flight depends on,
+// for the flight state a replay starts from (replay/): the trainer's last
+// measurement, and whether T and G were down. The seeing aids' keys are not
+// part of it: in a replay they are the watcher's.
+struct AidMemory {
+    float lastBank, lastPitch; // degrees
+    bool measured;
+    bool trainerKeyDown, slowKeyDown;
+};
+AidMemory ReadAidMemory();
+void SetAidMemory(const AidMemory& memory);
+// Of the trainer alone, for the two above.
+void ReadTrainerMemory(AidMemory* memory);
+void SetTrainerMemory(const AidMemory& memory);

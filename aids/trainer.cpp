@@ -128,6 +128,20 @@ bool FlareCueShowing(const Aircraft& aircraft)
     return height <= FLARE_HEIGHT + sink * FLARE_LEAD_TIME;
 }
 
+void ReadTrainerMemory(AidMemory* memory)
+{
+    memory->lastBank = s_lastBank;
+    memory->lastPitch = s_lastPitch;
+    memory->measured = s_measured;
+}
+
+void SetTrainerMemory(const AidMemory& memory)
+{
+    s_lastBank = memory.lastBank;
+    s_lastPitch = memory.lastPitch;
+    s_measured = memory.measured;
+}
+
 void ResetTrainer()
 {
     s_pilotAileron = s_pilotElevator = 0;

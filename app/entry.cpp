@@ -2,19 +2,22 @@
 // main loop and the shutdown that releases what the window and context hold.
 #include "app/shell.h"
 #include "game/frame.h"
+#include "replay/replay.h"
 
 static const char* const WINDOW_CLASS_NAME = "Wrenfield";
 
 int WinMain(InstanceHandle instance, InstanceHandle, char*, int)
 {
-    if (ShowMessageBox(nullptr, "Click Yes to go to full screen (Recommended)", "Options",
-                       BOX_YES_NO_QUESTION) == ANSWER_NO)
+    // A recorded flight is shown in a window, without the question.
+    if (FlightToShow() || ShowMessageBox(nullptr, "Click Yes to go to full screen (Recommended)", "Options",
+                                         BOX_YES_NO_QUESTION) == ANSWER_NO)
         g_fullScreen = false;
 
     WindowHandle window = OpenMainWindow("Zephyr - RC Simulator", 800, 600, g_fullScreen, instance);
     if (!window)
         return 1;
     StartUp(window);
+    ShowFlightToShow();
     return RunMessageLoop();
 }
 
@@ -27,11 +30,17 @@ int RunMessageLoop()
             if (message.id == MSG_QUIT)
                 break;
             DispatchMessageToWindow(message);
+        } else if (ReplayShowing()) {
+            ShowReplayFrame();
         } else {
+            StartRecordingFrame();
             g_camera.StepFrame();
             DrawFrame();
+            FinishRecordingFrame();
+            PollReplayKey();
         }
     }
+    FinishRecording();
     CloseDown();
     return (int)message.wParam;
 }

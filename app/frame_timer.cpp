@@ -32,3 +32,12 @@ void TickFrameTimer()
         appliedClockRate = ClockRate();
     }
 }
+
+FrameTimerState ReadFrameTimer() { return {framesThisSecond, lastSecondMark, appliedClockRate}; }
+
+void SetFrameTimer(const FrameTimerState& state)
+{
+    framesThisSecond = state.framesThisSecond;
+    lastSecondMark = state.lastSecondMark;
+    appliedClockRate = state.appliedClockRate;
+}

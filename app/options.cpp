@@ -1,15 +1,18 @@
 // The command-line options: help, version and the joystick tools, none of
-// which opens a window, and --no-sound; with no option the program flies as always.
+// which opens a window; --no-sound; and the replay of a recorded flight, in
+// the window or checked without one. With no option the program flies as always.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "app/joystick_tools.h"
 #include "app/shell.h"
+#include "replay/replay.h"
 #include "sound/sound.h"
 
 static const char* const HELP =
     "usage: zephyr [option]\n"
+    "       zephyr --replay FILE [--check]\n"
     "Flies a radio-controlled model flying wing. Zephyr.ini, Terrain.raw and the\n"
     "pictures are read from the working folder.\n"
     "\n"
@@ -20,6 +23,12 @@ static const char* const HELP =
     "  --calibrate   set up the transmitter's sticks in\n"
     "                $XDG_CONFIG_HOME/zephyr/joystick.ini (~/.config/zephyr/joystick.ini)\n"
     "  --no-sound    fly with the sound off (M turns it on)\n"
+    "  --replay FILE  fly a recorded flight again in the window, to its verdict\n"
+    "  --replay FILE --check\n"
+    "                fly it again without a window; print its verdict and final\n"
+    "                position; exit code 0 when they match the recording, 1 when not\n"
+    "  (every flight is recorded in $XDG_STATE_HOME/zephyr/flights, or\n"
+    "  ~/.local/state/zephyr/flights; the last 20 are kept)\n"
     "  (Z, C, S, T and M are remembered in $XDG_CONFIG_HOME/zephyr/zephyr.conf)\n"
     "  (--race, the pylon race, is an option of the installed zephyr launcher)\n"
     "\n"
@@ -41,6 +50,8 @@ static const char* const HELP =
     "  T                    trainer on / off: wings level themselves, flare cue\n"
     "  G                    slow motion (half speed) on / off; not in a race\n"
     "  M                    sound off / on\n"
+    "  W                    once a flight is over: watch it again (F1-F3 views,\n"
+    "                       P pause, Up / Down speed, R or L end the replay)\n"
     "  Escape               quit\n"
     "  left mouse button    wireframe on / off\n";
 
@@ -58,6 +69,29 @@ static int CheckOutput(int exitCode)
     return 1;
 }
 
+// --replay FILE goes on to the window (false); with --check it ends here.
+static bool HandleReplay(int argc, char** argv, int* exitCode)
+{
+    if (argc < 3) {
+        fprintf(stderr, "zephyr: --replay needs a flight file (zephyr --help lists the options)\n");
+        return true;
+    }
+    bool check = argc > 3 && strcmp(argv[3], "--check") == 0;
+    int unexpected = check ? 4 : 3;
+    if (argc > unexpected) {
+        fprintf(stderr, "zephyr: unexpected argument \"%s\" (zephyr --help lists the options)\n", argv[unexpected]);
+        return true;
+    }
+    if (check) {
+        *exitCode = CheckOutput(CheckFlightFile(argv[2]));
+        return true;
+    }
+    if (!LoadFlightToShow(argv[2]))
+        return true;
+    *exitCode = 0;
+    return false;
+}
+
 bool HandleCommandLine(int argc, char** argv, int* exitCode)
 {
     if (argc < 2)
@@ -68,6 +102,8 @@ bool HandleCommandLine(int argc, char** argv, int* exitCode)
         return false;
     }
     *exitCode = 2;
+    if (strcmp(option, "--replay") == 0)
+        return HandleReplay(argc, argv, exitCode);
     if (argc > 2)
         fprintf(stderr, "zephyr: unexpected argument \"%s\" (zephyr --help lists the options)\n", argv[2]);
     else if (strcmp(option, "--help") == 0 || strcmp(option, "-h") == 0)

@@ -35,6 +35,14 @@ int WinMain(InstanceHandle instance, InstanceHandle previousInstance, char* comm
 bool HandleCommandLine(int argc, char** argv, int* exitCode);
 int RunMessageLoop();
 void TickFrameTimer();
+// The frame timer's own count, for a replay to start from the recorded one.
+struct FrameTimerState {
+    float framesThisSecond;
+    float lastSecondMark;   // s
+    float appliedClockRate; // the rate g_frameTime was last scaled for
+};
+FrameTimerState ReadFrameTimer();
+void SetFrameTimer(const FrameTimerState& state);
 void CloseDown();
 
 WindowHandle OpenMainWindow(const char* title, int width, int height, bool fullScreen, InstanceHandle instance);

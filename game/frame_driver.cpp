@@ -8,6 +8,7 @@
 #include "flight/aircraft.h"
 #include "game/frame.h"
 #include "render/scene.h"
+#include "replay/replay.h"
 #include "sound/sound.h"
 
 static const Vector3 VIEW1_EYE(280, 35, 225);
@@ -103,6 +104,7 @@ void DrawFrame()
         DrawRace(findings.raceComplete);
     }
     DrawCloseUp(aircraft);
+    DrawReplayBanner();
     FeedSound(aircraft, findings.judgement);
     SwapFrameBuffers(g_deviceContext);
 }

@@ -3,7 +3,8 @@
 // the real one (SDL2 for windows, events, keys, joystick and message boxes,
 // FreeType + fontconfig for glyphs) and a scripted one that tests drive.
 // platform/sdl/ and platform/scripted/ hold one each; the glyphs
-// (platform/freetype/) and the data files (platform/posix/) serve both.
+// (platform/freetype/), the data files (platform/posix/) and the input tape
+// (platform/tape/, over each backend's devices.h) serve both.
 // Handles are opaque; the core never looks inside them.
 #pragma once
 
@@ -175,6 +176,26 @@ bool IsKeyDown(int virtualKey);
 
 // Milliseconds since the program started, on a monotonic clock; wraps after 49.7 days.
 uint32_t ReadMilliseconds();
+
+// The input tape: what the devices handed one frame, kept so that a flight
+// can be flown again exactly (the recorder and the replays in replay/).
+const int TAPE_KEY_WORDS = 2;        // virtual-key codes 0..127, one bit each
+const int TAPE_CLOCK_READINGS = 7;   // kept per frame; later readings are not
+const int TAPE_JOYSTICK_MOVES = 15;  // kept per frame; the newest takes the last place
+struct FrameInput {
+    uint64_t keysDown[TAPE_KEY_WORDS];      // bit n % 64 of word n / 64: IsKeyDown(n) answered true
+    int clockCount;                         // ReadMilliseconds answers, in order
+    uint32_t clock[TAPE_CLOCK_READINGS];
+    int joystickCount;                      // lParams of the MSG_JOY1MOVE messages TakeMessage
+    uint32_t joystick[TAPE_JOYSTICK_MOVES]; // handed out since the frame before, in order
+};
+// Called by the main loop just before a frame's first key poll, and just
+// after its buffer swap. In between, IsKeyDown and ReadMilliseconds answer
+// from `played` when one is given (a replay), else from the devices, and
+// EndFrameInput gives every answer the frame got. From a played frame until
+// the next live one, TakeMessage drops the joystick's own positions.
+void StartFrameInput(const FrameInput* played);
+const FrameInput& EndFrameInput();
 
 // Joystick 1. Once captured for a window, MSG_JOY1MOVE messages arrive about
 // every 10 ms while a joystick is attached (one plugged in later is picked up);

@@ -82,7 +82,7 @@ static void PutText(std::vector<uint8_t>& out, const std::string& text, size_t l
     PutBytes(out, text.data(), length);
 }
 
-static bool SameKeys(const uint64_t (&a)[KEY_WORDS], const uint64_t (&b)[KEY_WORDS])
+static bool SameKeys(const uint64_t (&a)[TAPE_KEY_WORDS], const uint64_t (&b)[TAPE_KEY_WORDS])
 {
     return a[0] == b[0] && a[1] == b[1];
 }
@@ -90,8 +90,8 @@ static bool SameKeys(const uint64_t (&a)[KEY_WORDS], const uint64_t (&b)[KEY_WOR
 static void PutFrame(std::vector<uint8_t>& out, const RecordedFrame& frame, bool keysChanged)
 {
     const FrameInput& input = frame.input;
-    int clocks = input.clockCount < MAX_CLOCK_READINGS ? input.clockCount : MAX_CLOCK_READINGS;
-    int moves = input.joystickCount < MAX_JOYSTICK_MOVES ? input.joystickCount : MAX_JOYSTICK_MOVES;
+    int clocks = input.clockCount < TAPE_CLOCK_READINGS ? input.clockCount : TAPE_CLOCK_READINGS;
+    int moves = input.joystickCount < TAPE_JOYSTICK_MOVES ? input.joystickCount : TAPE_JOYSTICK_MOVES;
     PutU8(out, (uint8_t)(clocks << CLOCK_COUNT_SHIFT | moves << JOYSTICK_COUNT_SHIFT | (keysChanged ? KEYS_CHANGED : 0)));
     if (keysChanged) {
         for (uint64_t word : input.keysDown)
@@ -123,7 +123,7 @@ std::vector<uint8_t> EncodeFlightRecording(const FlightRecording& recording)
     for (float coordinate : recording.finalPosition)
         PutFloat(out, coordinate);
 
-    uint64_t keys[KEY_WORDS] = {0, 0};
+    uint64_t keys[TAPE_KEY_WORDS] = {0, 0};
     for (const RecordedFrame& frame : recording.frames) {
         bool changed = !SameKeys(frame.input.keysDown, keys);
         PutFrame(out, frame, changed);
@@ -212,7 +212,7 @@ static bool Fail(std::string* problem, const std::string& reason)
     return false;
 }
 
-static bool TakeFrame(Reader& reader, RecordedFrame* frame, uint64_t (&keys)[KEY_WORDS])
+static bool TakeFrame(Reader& reader, RecordedFrame* frame, uint64_t (&keys)[TAPE_KEY_WORDS])
 {
     uint8_t flags;
     if (!TakeU8(reader, &flags))
@@ -224,7 +224,7 @@ static bool TakeFrame(Reader& reader, RecordedFrame* frame, uint64_t (&keys)[KEY
         uint8_t set[KEY_SET_BYTES];
         if (!TakeBytes(reader, set, sizeof set))
             return false;
-        for (int word = 0; word < KEY_WORDS; ++word) {
+        for (int word = 0; word < TAPE_KEY_WORDS; ++word) {
             keys[word] = 0;
             for (int byte = 0; byte < 8; ++byte)
                 keys[word] |= (uint64_t)set[word * 8 + byte] << (8 * byte);
@@ -286,7 +286,7 @@ bool DecodeFlightRecording(const uint8_t* data, size_t size, FlightRecording* re
                                  std::to_string(reader.Left()) + " remaining bytes can hold");
 
     recording->frames.resize(frameCount);
-    uint64_t keys[KEY_WORDS] = {0, 0};
+    uint64_t keys[TAPE_KEY_WORDS] = {0, 0};
     for (uint32_t i = 0; i < frameCount; ++i)
         if (!TakeFrame(reader, &recording->frames[i], keys))
             return Fail(problem, "ends inside frame " + std::to_string(i + 1) + " of " + std::to_string(frameCount));

@@ -11,18 +11,7 @@
 #include <string>
 #include <vector>
 
-const int MAX_CLOCK_READINGS = 7;  // per frame: three bits of the frame's flags byte
-const int MAX_JOYSTICK_MOVES = 15; // per frame: four bits of the flags byte
-const int KEY_WORDS = 2;           // 128 virtual-key codes, one bit each
-
-// What the platform handed one frame.
-struct FrameInput {
-    uint64_t keysDown[KEY_WORDS];          // bit n % 64 of word n / 64: IsKeyDown(n) answered true
-    int clockCount;                        // ReadMilliseconds calls answered during the frame
-    uint32_t clock[MAX_CLOCK_READINGS];    // their answers, in order
-    int joystickCount;                     // MSG_JOY1MOVE messages dispatched since the frame before
-    uint32_t joystick[MAX_JOYSTICK_MOVES]; // their lParams, in order
-};
+#include "platform/platform.h"
 
 struct RecordedFrame {
     FrameInput input;
@@ -58,6 +47,55 @@ bool DecodeFlightRecording(const uint8_t* data, size_t size, FlightRecording* re
 uint32_t Fnv1a(const void* data, size_t size);
 // CRC-32 (the polynomial of zlib and PNG): the file's closing checksum.
 uint32_t Crc32(const uint8_t* data, size_t size);
+
+// ---- Recording, called by the main loop around every live frame ---------
+void StartRecordingFrame();  // before the frame: its state, and the tape listening
+void FinishRecordingFrame(); // after it: the frame kept; a flight that ended saved
+void FinishRecording();      // the program ends: a flight in progress is saved as FLIGHT_QUIT
+// The flight that ended last, kept for W; null before any has.
+const FlightRecording* LastFlight();
+// The verdict of a flight that is over: the ground's, else the pylon hit.
+const char* FlightVerdict();
+
+// ---- Replaying -------------------------------------------------------------
+// From the flight's start state, after saving the state now to come back to.
+// False, with nothing changed, when this build cannot fly it.
+bool StartReplay(const FlightRecording& flight, std::string* problem);
+bool ReplayShowing();
+// Main loop, after a live frame: W once a flight is over replays it.
+void PollReplayKey();
+// Main loop, instead of a live frame while a replay shows: its keys, then
+// the frames whose time has come at its speed, or the one on screen again.
+void ShowReplayFrame();
+// Frame driver, last before the swap: "REPLAY" and the speed.
+void DrawReplayBanner();
+// One recorded frame through the frame code: the tape answering from it
+// (the view and readout keys from the keyboard), its joystick positions
+// through the window procedure, then drawn, or only advanced.
+void PlayRecordedFrame(const RecordedFrame& frame, bool draw);
+// zephyr --replay FILE: read before the window opens (false, with the
+// problem on standard error, when it cannot be flown), shown once start-up is done.
+bool LoadFlightToShow(const char* path);
+const FlightRecording* FlightToShow(); // null when none was asked for
+void ShowFlightToShow();
+// Back to a program that has recorded and replayed nothing, for tests;
+// ForgetReplays is the replays' part of it.
+void ForgetFlights();
+void ForgetReplays();
+// zephyr --replay FILE --check; returns the exit code.
+int CheckFlightFile(const char* path);
+
+// ---- The flight state -----------------------------------------------------
+// Every value a frame reads that an earlier frame wrote, as words: the
+// aircraft record, the physics step and the frame timer's count, the game
+// flags (the view and the readouts excepted), the race and the pylons, and
+// the trainer and slow motion with what they carry from frame to frame.
+void SaveFlightState(std::vector<uint32_t>* words);
+// False, with nothing changed, when the words are not this build's count.
+bool RestoreFlightState(const std::vector<uint32_t>& words);
+size_t FlightStateWords();
+// Fnv1a of the aircraft record: the per-frame check of a recording.
+uint32_t AircraftCheck();
 
 // ---- The flights folder ----------------------------------------------------
 const int FLIGHTS_KEPT = 20;

@@ -7,6 +7,7 @@
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 
+#include "platform/devices.h"
 #include "platform/scripted/scripted.h"
 
 struct PlatformWindow {
@@ -178,7 +179,7 @@ bool SwitchDisplayMode(int, int, int)
 
 void RestoreDisplayMode() { s_displaySwitched = false; }
 
-bool TakeMessage(WindowMessage* message)
+bool TakeDeviceMessage(WindowMessage* message)
 {
     if (s_queue.empty())
         return false;
@@ -249,8 +250,8 @@ void SwapFrameBuffers(DeviceContextHandle)
         s_swapHook();
 }
 
-bool IsKeyDown(int virtualKey) { return s_heldKeys.count(virtualKey) != 0; }
-uint32_t ReadMilliseconds() { return s_clock; }
+bool IsDeviceKeyDown(int virtualKey) { return s_heldKeys.count(virtualKey) != 0; }
+uint32_t ReadDeviceMilliseconds() { return s_clock; }
 int CountJoystickDevices() { return 0; }
 
 bool CaptureJoystick(WindowHandle window)

@@ -133,7 +133,7 @@ static void DeliverStop()
         PostQuit(0);
 }
 
-bool TakeMessage(WindowMessage* message)
+bool TakeDeviceMessage(WindowMessage* message)
 {
     SDL_PumpEvents();
     SDL_Event event;
@@ -172,7 +172,7 @@ intptr_t DefaultWindowProcedure(WindowHandle window, uint32_t id, uintptr_t, int
 
 // The state is as fresh as the last SDL_PumpEvents, which TakeMessage runs
 // just before every frame.
-bool IsKeyDown(int virtualKey)
+bool IsDeviceKeyDown(int virtualKey)
 {
     if (!WindowAlive() || SDL_GetKeyboardFocus() != g_sdlWindow.sdl)
         return false;
@@ -185,4 +185,4 @@ bool IsKeyDown(int virtualKey)
     return false;
 }
 
-uint32_t ReadMilliseconds() { return SDL_GetTicks(); }
+uint32_t ReadDeviceMilliseconds() { return SDL_GetTicks(); }

@@ -14,7 +14,7 @@
 static SDL_Joystick* s_joystick;
 static bool s_joystickCaptured;     // CaptureJoystick was called for our window
 static bool s_joystickMessageQueued; // at most one MSG_JOY1MOVE waits in the queue
-static uint32_t s_lastJoystickPost;  // ms, ReadMilliseconds time of the last MSG_JOY1MOVE
+static uint32_t s_lastJoystickPost;  // ms, ReadDeviceMilliseconds time of the last MSG_JOY1MOVE
 
 static JoystickSetup s_fileSetup; // from joystick.ini, read when the window captures the joystick
 static bool s_fileSetupRead;
@@ -113,7 +113,7 @@ void PostJoystickPosition()
 {
     if (!s_joystickCaptured || !s_joystick || !WindowAlive() || s_joystickMessageQueued)
         return;
-    uint32_t now = ReadMilliseconds();
+    uint32_t now = ReadDeviceMilliseconds();
     if (now - s_lastJoystickPost < JOYSTICK_PERIOD)
         return;
     s_lastJoystickPost = now;

@@ -8,7 +8,7 @@
 
 #include <SDL.h>
 
-#include "platform/platform.h"
+#include "platform/devices.h"
 
 // The one window. Its record outlives the SDL window, so a handle the program
 // still holds after the window was destroyed stays safe to pass back.

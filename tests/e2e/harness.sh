@@ -24,6 +24,8 @@ E2E_TITLE=               # the title e2e_wait_title saw
 E2E_PROGRAM_PID=
 E2E_XVFB_PID=
 E2E_WORK_DIR=$(mktemp -d /tmp/zephyr-e2e.XXXXXX)
+# The flights the program records go to the test's folder, not the pilot's.
+export XDG_STATE_HOME=$E2E_WORK_DIR/state
 E2E_STDOUT=$E2E_WORK_DIR/stdout.txt
 E2E_STDERR=$E2E_WORK_DIR/stderr.txt
 # The program's remembered choices (and the joystick setup) stay with the test.

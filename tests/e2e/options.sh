@@ -2,8 +2,8 @@
 # The command-line options, without a display: --help names every option and
 # every flying key of the README's table, --version the project's version, an
 # unknown option is one line on standard error and exit code 2, output that
-# cannot be written is exit code 1, and the joystick tools end well with no
-# joystick attached.
+# cannot be written is exit code 1, the joystick tools end well with no
+# joystick attached, and --replay refuses what is no flight recording.
 # Usage: options.sh BINARY VERSION README
 set -u
 source "$(dirname "$0")/checks.sh"
@@ -55,6 +55,24 @@ for wrong in --fly -x race "--help --version" "--no-sound --race"; do
     last=${wrong##* }
     grep -qF -- "\"$last\"" "$work/err" || fail "\"$wrong\": the error does not name $last: $(cat "$work/err")"
 done
+
+# --replay needs a flight file; one that is no recording is refused with its
+# reason before any window, with or without --check.
+run --replay
+[ $? -eq 2 ] || fail "--replay without a file: exit status not 2"
+grep -q "needs a flight file" "$work/err" || fail "--replay without a file says \"$(cat "$work/err")\""
+echo "not a flight" >"$work/notes.zflight"
+for check in --check ""; do
+    # shellcheck disable=SC2086 # no second word when there is no --check
+    run --replay "$work/notes.zflight" $check
+    status=$?
+    [ "$status" -eq 2 ] || fail "--replay of a text file $check: exit status $status, not 2"
+    grep -q "notes.zflight: not a Zephyr flight recording" "$work/err" ||
+        fail "--replay of a text file $check says \"$(cat "$work/err")\""
+done
+run --replay "$work/notes.zflight" --check --twice
+[ $? -eq 2 ] || fail "--replay FILE --check --twice: exit status not 2"
+grep -qF '"--twice"' "$work/err" || fail "--replay FILE --check --twice says \"$(cat "$work/err")\""
 
 # Output that cannot be written is a failure, said on standard error.
 for option in --help --version --joysticks; do

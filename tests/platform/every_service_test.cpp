@@ -55,6 +55,8 @@ const Service SERVICES[] = {
     Named("CloseSoundOutput", &CloseSoundOutput),
     Named("IsKeyDown", &IsKeyDown),
     Named("ReadMilliseconds", &ReadMilliseconds),
+    Named("StartFrameInput", &StartFrameInput),
+    Named("EndFrameInput", &EndFrameInput),
     Named("CountJoystickDevices", &CountJoystickDevices),
     Named("CaptureJoystick", &CaptureJoystick),
     Named("OpenDataFile", &OpenDataFile),

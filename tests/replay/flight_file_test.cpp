@@ -25,10 +25,10 @@ static FlightRecording SampleRecording()
         RecordedFrame frame = {};
         frame.input.keysDown[0] = i < 3 ? 1ull << 'L' % 64 : 0;
         frame.input.keysDown[1] = i == 4 ? 1ull << (0x72 - 64) : 0;
-        frame.input.clockCount = i == 5 ? MAX_CLOCK_READINGS : i % 3;
+        frame.input.clockCount = i == 5 ? TAPE_CLOCK_READINGS : i % 3;
         for (int c = 0; c < frame.input.clockCount; ++c)
             frame.input.clock[c] = 1000u * i + c;
-        frame.input.joystickCount = i == 2 ? MAX_JOYSTICK_MOVES : 0;
+        frame.input.joystickCount = i == 2 ? TAPE_JOYSTICK_MOVES : 0;
         for (int j = 0; j < frame.input.joystickCount; ++j)
             frame.input.joystick[j] = 0x80007FFFu + j;
         frame.stateCheck = 0x01020304u * (i + 1);

@@ -8,6 +8,7 @@
 #include "game/frame.h"
 #include "platform/scripted/scripted.h"
 #include "render/scene.h"
+#include "replay/replay.h"
 #include "sound/sound.h"
 
 void ResetProgramState()
@@ -37,4 +38,5 @@ void ResetProgramState()
     g_soundOn = true;
     g_soundChosen = true;
     g_soundFeed = SoundFeed();
+    ForgetFlights();
 }

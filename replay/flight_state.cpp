@@ -1,0 +1,111 @@
+// The flight state: every value a frame reads that an earlier frame wrote,
+// as 32-bit words. Saved before a flight's first frame, it is where a replay
+// starts; saved before every frame, it lets a replay show a frame again.
+// What only the pilot's eyes see (the view, the readouts, wireframe, the
+// seeing aids) is not part of it, so a replay can be watched any way
+// without changing it.
+#include <cstring>
+#include <type_traits>
+
+#include "aids/aids.h"
+#include "app/shell.h"
+#include "flight/aircraft.h"
+#include "game/frame.h"
+#include "replay/replay.h"
+
+static_assert(std::is_trivially_copyable<Aircraft>::value && sizeof(Aircraft) % 4 == 0,
+              "the aircraft record is kept as whole words");
+
+// One list for both directions, so that saving and restoring cannot drift apart.
+struct StateWords {
+    std::vector<uint32_t>* saving;      // or, when null,
+    const std::vector<uint32_t>* from;  // restoring from these
+    size_t at;
+
+    void Bytes(void* value, size_t size)
+    {
+        for (size_t offset = 0; offset < size; offset += 4) {
+            uint32_t word;
+            if (saving) {
+                memcpy(&word, (uint8_t*)value + offset, 4);
+                saving->push_back(word);
+            } else {
+                word = (*from)[at++];
+                memcpy((uint8_t*)value + offset, &word, 4);
+            }
+        }
+    }
+    void Float(float& value) { Bytes(&value, sizeof value); }
+    void Int(int& value) { Bytes(&value, sizeof value); }
+    void Bool(bool& value)
+    {
+        uint32_t word = value;
+        Bytes(&word, sizeof word);
+        value = word != 0;
+    }
+};
+
+static void VisitFlightState(StateWords& words)
+{
+    words.Bytes(&g_aircraft, sizeof g_aircraft);
+    words.Float(g_frameTime);
+    FrameTimerState timer = ReadFrameTimer();
+    words.Float(timer.framesThisSecond);
+    words.Float(timer.lastSecondMark);
+    words.Float(timer.appliedClockRate);
+    if (!words.saving)
+        SetFrameTimer(timer);
+    words.Bool(g_flying);
+    words.Bool(g_launched);
+    words.Bool(g_flightOver);
+    words.Bool(g_joystickEnabled);
+    words.Bool(g_raceClockRunning);
+    words.Float(g_laps);
+    words.Float(g_raceStartTime);
+    words.Float(g_raceElapsed);
+    for (Pylon& pylon : g_pylons) {
+        words.Bytes(&pylon.position, sizeof pylon.position);
+        words.Bool(pylon.armed);
+        words.Bool(pylon.rounded);
+        words.Int(pylon.kind);
+    }
+    words.Bool(g_aids.trainer);
+    words.Bool(g_aids.slowMotion);
+    AidMemory memory = ReadAidMemory();
+    words.Float(memory.lastBank);
+    words.Float(memory.lastPitch);
+    words.Bool(memory.measured);
+    words.Bool(memory.trainerKeyDown);
+    words.Bool(memory.slowKeyDown);
+    if (!words.saving)
+        SetAidMemory(memory);
+}
+
+void SaveFlightState(std::vector<uint32_t>* words)
+{
+    words->clear();
+    StateWords visitor = {words, nullptr, 0};
+    VisitFlightState(visitor);
+}
+
+size_t FlightStateWords()
+{
+    static size_t count;
+    if (!count) {
+        std::vector<uint32_t> words;
+        SaveFlightState(&words);
+        count = words.size();
+    }
+    return count;
+}
+
+bool RestoreFlightState(const std::vector<uint32_t>& words)
+{
+    if (words.size() != FlightStateWords())
+        return false;
+    StateWords visitor = {nullptr, &words, 0};
+    VisitFlightState(visitor);
+    return true;
+}
+
+uint32_t AircraftCheck() { return Fnv1a(&g_aircraft, sizeof g_aircraft); }

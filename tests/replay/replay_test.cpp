@@ -1,0 +1,386 @@
+// Recording and replaying whole flights through the program's own loop on
+// the scripted platform: a scripted pilot flies, the recorder keeps the
+// flight, and the replays fly it again, bit for bit.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <dirent.h>
+#include <cstring>
+#include <functional>
+#include <map>
+
+#include "app/shell.h"
+#include "flight/aircraft.h"
+#include "game/frame.h"
+#include "platform/scripted/scripted.h"
+#include "program_state.h"
+#include "render/scene.h"
+#include "replay/replay.h"
+#include "text_capture.h"
+
+namespace {
+
+const uint32_t FRAME_MS = 16;
+const int WARM_UP_FRAMES = 70; // the frame timer's first second: nothing moves yet
+const int LONGEST_FLIGHT = 3000;
+
+struct Pilot;
+Pilot* s_pilot;
+
+// Runs WinMain with a pilot that, after every presented frame, holds the keys
+// for the next one, moves the clock on by a frame and may inject messages.
+struct Pilot : ::testing::Test {
+    TemporaryWorkingFolder folder; // no data files: flat ground, the constructed aircraft
+    int frame = 0;                 // frames presented so far
+    std::function<void(int)> script;
+    std::vector<uint8_t> aircraftAtVerdict; // the record as the live flight ended
+    int verdictFrame = -1;
+
+    void SetUp() override
+    {
+        ResetProgramState();
+        SetFrameTimer({0, 0, 1}); // a fresh process's: the first frame closes a second
+        setenv("XDG_STATE_HOME", (folder.path + "/state").c_str(), 1);
+        s_pilot = this;
+    }
+    void TearDown() override { ResetScriptedPlatform(); }
+
+    static void Hold(std::initializer_list<int> keys)
+    {
+        ReleaseAllKeys();
+        for (int key : keys)
+            HoldKey(key, true);
+    }
+
+    // The script decides each frame's keys from the frame count; Escape ends the run.
+    int Fly(std::function<void(int)> eachFrame)
+    {
+        script = eachFrame;
+        ScriptMessageBoxAnswers({ANSWER_NO});
+        SetClockMilliseconds(1000);
+        OnFrameSwapped([] {
+            Pilot& pilot = *s_pilot;
+            ++pilot.frame;
+            if (g_flightOver && pilot.verdictFrame < 0 && !ReplayShowing()) {
+                pilot.verdictFrame = pilot.frame;
+                const uint8_t* bytes = (const uint8_t*)&g_aircraft;
+                pilot.aircraftAtVerdict.assign(bytes, bytes + sizeof g_aircraft);
+            }
+            SetClockMilliseconds(1000 + pilot.frame * FRAME_MS);
+            if (pilot.frame > LONGEST_FLIGHT * 2)
+                InjectMessage({ScriptedWindow(), MSG_KEYDOWN, VKEY_ESCAPE, 0});
+            pilot.script(pilot.frame);
+        });
+        return WinMain(nullptr, nullptr, nullptr, 0);
+    }
+    void Quit() { InjectMessage({ScriptedWindow(), MSG_KEYDOWN, VKEY_ESCAPE, 0}); }
+
+    // L, then nose down at full power: a crash within a few seconds.
+    void DiveAfterLaunch(int f)
+    {
+        if (f < WARM_UP_FRAMES)
+            Hold({});
+        else if (f < WARM_UP_FRAMES + 3)
+            Hold({'L'});
+        else
+            Hold({VKEY_UP, VKEY_RIGHT});
+    }
+    bool AircraftIsAsAtTheVerdict() const
+    {
+        return aircraftAtVerdict.size() == sizeof g_aircraft &&
+               memcmp(aircraftAtVerdict.data(), &g_aircraft, sizeof g_aircraft) == 0;
+    }
+};
+
+std::vector<std::string> FlightNames()
+{
+    std::vector<std::string> names;
+    if (DIR* directory = opendir(FlightFolder().c_str())) {
+        while (struct dirent* entry = readdir(directory))
+            if (strstr(entry->d_name, ".zflight"))
+                names.push_back(entry->d_name);
+        closedir(directory);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Flies every frame of a recording again from its start state, without
+// drawing or drawn, and gives the first frame whose aircraft differs (0: none).
+size_t FirstDeparture(const FlightRecording& flight, bool draw)
+{
+    g_raceMode = flight.raceMode;
+    g_fullThrust = flight.fullThrust;
+    EXPECT_TRUE(RestoreFlightState(flight.startState));
+    for (size_t i = 0; i < flight.frames.size(); ++i) {
+        PlayRecordedFrame(flight.frames[i], draw);
+        if (AircraftCheck() != flight.frames[i].stateCheck)
+            return i + 1;
+    }
+    return 0;
+}
+
+TEST_F(Pilot, AFlightIsRecordedFromItsLaunchToItsVerdictAndFliesAgainBitForBit)
+{
+    EXPECT_EQ(0, Fly([this](int f) {
+        DiveAfterLaunch(f);
+        if (verdictFrame > 0 && f > verdictFrame + 5)
+            Quit();
+    }));
+    ASSERT_GT(verdictFrame, 0) << "the dive never reached the ground";
+    const FlightRecording* flight = LastFlight();
+    ASSERT_NE(nullptr, flight);
+    EXPECT_EQ(FlightVerdict(), flight->verdict);
+    EXPECT_EQ(0u, flight->verdict.find("CRASH! -- "));
+    // From the frame L was first polled in to the verdict's.
+    EXPECT_EQ((size_t)(verdictFrame - WARM_UP_FRAMES), flight->frames.size());
+    EXPECT_EQ(g_aircraft.position.x, flight->finalPosition[0]);
+
+    EXPECT_EQ(0u, FirstDeparture(*flight, false));
+    EXPECT_TRUE(AircraftIsAsAtTheVerdict());
+    EXPECT_TRUE(g_flightOver);
+    EXPECT_EQ(0u, FirstDeparture(*flight, true));
+    EXPECT_TRUE(AircraftIsAsAtTheVerdict());
+
+    // Saved, and read back from the folder as it was.
+    std::string path = NewestFlightPath(FlightFolder());
+    ASSERT_NE("", path);
+    FlightRecording saved;
+    std::string problem;
+    ASSERT_TRUE(LoadFlightRecording(path.c_str(), &saved, &problem)) << problem;
+    EXPECT_EQ(flight->frames.size(), saved.frames.size());
+    EXPECT_EQ(0u, FirstDeparture(saved, false));
+}
+
+// The joystick's positions arrive between frames; they are kept and replayed
+// where they came, and a stick moved during a replay changes nothing.
+TEST_F(Pilot, JoystickFlightsReplayTheirPositions)
+{
+    auto stick = [](int x, int y) {
+        InjectMessage({ScriptedWindow(), MSG_JOY1MOVE, 0, (intptr_t)((uint32_t)y << 16 | (uint32_t)x)});
+    };
+    EXPECT_EQ(0, Fly([&, this](int f) {
+        if (f < WARM_UP_FRAMES)
+            Hold({'J'});
+        else if (f < WARM_UP_FRAMES + 3)
+            Hold({'L'});
+        else
+            Hold({});
+        if (f > WARM_UP_FRAMES)
+            stick(32768 + (f * 997) % 20000, 32768 - (f * 463) % 12000); // never quite still
+        if (verdictFrame > 0 && f == verdictFrame + 2)
+            Hold({'W'});
+        if (ReplayShowing())
+            stick(0, 0); // hard over: a replay must not feel it
+        if (verdictFrame > 0 && f > verdictFrame + 600)
+            Quit();
+    }));
+    ASSERT_GT(verdictFrame, 0);
+    const FlightRecording* flight = LastFlight();
+    ASSERT_NE(nullptr, flight);
+    size_t moves = 0;
+    for (const RecordedFrame& recorded : flight->frames)
+        moves += recorded.input.joystickCount;
+    EXPECT_GT(moves, flight->frames.size() / 2);
+    // The instant replay ran to its end with the stick hard over, and is where the flight ended.
+    EXPECT_TRUE(ReplayShowing());
+    EXPECT_TRUE(AircraftIsAsAtTheVerdict());
+    EXPECT_EQ(0u, FirstDeparture(*flight, false));
+}
+
+TEST_F(Pilot, EachPressOfRStartsOneFlightAndTheOneItEndsIsKept)
+{
+    EXPECT_EQ(0, Fly([this](int f) {
+        if (f < WARM_UP_FRAMES)
+            Hold({});
+        else if (f < WARM_UP_FRAMES + 3)
+            Hold({'L'});
+        else if (f < WARM_UP_FRAMES + 30)
+            Hold({'3'});
+        else if (f < WARM_UP_FRAMES + 36)
+            Hold({'R'}); // six frames of R: six re-launches, one new flight
+        else if (f < WARM_UP_FRAMES + 50)
+            Hold({});
+        else
+            Quit();
+    }));
+    const FlightRecording* flight = LastFlight();
+    ASSERT_NE(nullptr, flight);
+    EXPECT_EQ(FLIGHT_QUIT, flight->verdict);
+    // The last R frame starts it: it holds R once, then the frames after.
+    ASSERT_FALSE(flight->frames.empty());
+    const FrameInput& first = flight->frames.front().input;
+    EXPECT_TRUE((first.keysDown['R' / 64] >> ('R' % 64)) & 1);
+    EXPECT_FALSE((flight->frames[1].input.keysDown['R' / 64] >> ('R' % 64)) & 1);
+    EXPECT_EQ(0u, FirstDeparture(*flight, false));
+
+    // Two files: the flight R ended, and the one the quit ended.
+    std::vector<std::string> names = FlightNames();
+    ASSERT_EQ(2u, names.size());
+    std::string both = names[0] + " " + names[1];
+    EXPECT_NE(std::string::npos, both.find("_re-launched.zflight")) << both;
+    EXPECT_NE(std::string::npos, both.find("_quit.zflight")) << both;
+}
+
+
+// Where in the recording the aircraft is now: the frame after which it was so.
+int RecordedIndex(const FlightRecording& flight)
+{
+    uint32_t check = AircraftCheck();
+    for (size_t i = 0; i < flight.frames.size(); ++i)
+        if (flight.frames[i].stateCheck == check)
+            return (int)i;
+    return -1;
+}
+
+// The instant replay's keys, one after the other, with what the screen and
+// the aircraft show after each.
+TEST_F(Pilot, InstantReplayKeysWatchPauseChangeSpeedAndEnd)
+{
+    struct Seen {
+        int index;          // where in the recording the aircraft is
+        int view;
+        std::string banner; // the replay's line, "" when none is drawn
+        bool showing;
+        bool asAtVerdict;
+        bool over;
+        std::vector<uint8_t> aircraft;
+    };
+    std::map<int, Seen> seen; // by frames after the verdict
+    FlightRecording recorded; // the flight as it ended
+    EXPECT_EQ(0, Fly([&, this](int f) {
+        if (f == 1)
+            InstallRecordingFont();
+        if (verdictFrame < 0) {
+            if (f < WARM_UP_FRAMES)
+                Hold({'1'});
+            else if (f < WARM_UP_FRAMES + 3)
+                Hold({'L'});
+            else
+                Hold({VKEY_UP, '2'});
+            return;
+        }
+        int after = f - verdictFrame;
+        if (recorded.frames.empty() && LastFlight())
+            recorded = *LastFlight();
+        std::vector<DrawnText> texts = CaptureDrawnText([] { DrawReplayBanner(); });
+        const uint8_t* bytes = (const uint8_t*)&g_aircraft;
+        seen[after] = {RecordedIndex(recorded), g_viewMode, texts.empty() ? "" : texts[0].text, ReplayShowing(),
+                       AircraftIsAsAtTheVerdict(), g_flightOver, std::vector<uint8_t>(bytes, bytes + sizeof g_aircraft)};
+        const struct {
+            int from, to; // frames after the verdict
+            std::initializer_list<int> keys;
+        } presses[] = {
+            {2, 4, {'W'}},          {10, 12, {VKEY_F2}},    {20, 21, {'P'}},        {31, 32, {'P'}},
+            {35, 36, {VKEY_DOWN}},  {37, 38, {VKEY_DOWN}},  {39, 40, {VKEY_DOWN}},  {81, 82, {VKEY_UP}},
+            {83, 84, {VKEY_UP}},    {85, 86, {VKEY_UP}},    {87, 88, {VKEY_UP}},    {150, 152, {'L'}},
+            {160, 162, {'W'}},      {170, 172, {'R'}},
+        };
+        Hold({});
+        for (const auto& press : presses)
+            if (after >= press.from && after < press.to)
+                Hold(press.keys);
+        if (after > 175)
+            Quit();
+    }));
+    ASSERT_GT(verdictFrame, 0);
+    ASSERT_GT(recorded.frames.size(), 80u);
+
+    // W: from the launch, in the view chosen, and "REPLAY" with its speed.
+    // (Keys held from one frame act in the next.)
+    EXPECT_FALSE(seen[2].showing);
+    EXPECT_TRUE(seen[3].showing);
+    EXPECT_EQ(0, seen[3].index);
+    EXPECT_EQ("REPLAY - normal speed", seen[5].banner);
+    EXPECT_EQ(1, seen[9].view);
+    EXPECT_EQ(2, seen[12].view); // F2 during the replay
+    // P holds it, and P again goes on from there.
+    EXPECT_EQ("REPLAY - normal speed - paused", seen[25].banner);
+    EXPECT_EQ(seen[21].index, seen[30].index);
+    EXPECT_EQ(seen[21].index + 1, seen[32].index);
+    // Down, Down, Down: half, quarter, and no slower; Up four times: back to double.
+    EXPECT_EQ("REPLAY - half speed", seen[36].banner);
+    EXPECT_EQ("REPLAY - quarter speed", seen[38].banner);
+    EXPECT_EQ("REPLAY - quarter speed", seen[80].banner);
+    EXPECT_EQ(10, seen[80].index - seen[40].index); // 40 frames shown, 10 flown
+    EXPECT_EQ("REPLAY - double speed", seen[88].banner);
+    EXPECT_EQ(20, seen[98].index - seen[88].index); // 10 frames shown, 20 flown
+    // The end: the flight's own verdict, the aircraft as the flight left it.
+    const Seen& end = seen[149];
+    EXPECT_TRUE(end.showing);
+    EXPECT_TRUE(end.over);
+    EXPECT_TRUE(end.asAtVerdict);
+    EXPECT_EQ("REPLAY - the end: W to watch again, R to fly", end.banner);
+    // L ends it, and does what L does after a verdict: nothing. The aircraft
+    // is as the live frames before W left it.
+    EXPECT_FALSE(seen[151].showing);
+    EXPECT_EQ("", seen[151].banner);
+    EXPECT_TRUE(seen[155].over);
+    EXPECT_TRUE(seen[155].aircraft == seen[2].aircraft);
+    // W again from the launch; R ends it and re-launches.
+    EXPECT_TRUE(seen[162].showing);
+    EXPECT_LT(seen[162].index, 3);
+    EXPECT_FALSE(seen[172].showing);
+    EXPECT_FALSE(seen[174].over);
+    EXPECT_TRUE(g_flying);
+}
+
+// --replay FILE --check: 0 for the flight as recorded, 1 with the first frame
+// that differs for one whose inputs were changed, 2 for a file it cannot fly.
+TEST_F(Pilot, CheckFliesAFileAgainAndSaysWhetherItMatches)
+{
+    EXPECT_EQ(0, Fly([this](int f) {
+        DiveAfterLaunch(f);
+        if (verdictFrame > 0)
+            Quit();
+    }));
+    ASSERT_NE(nullptr, LastFlight());
+    FlightRecording flight = *LastFlight();
+    folder.Write("Terrain.raw", std::string(HEIGHT_MAP_BYTES, '\0')); // the flat ground it flew over
+    auto write = [this](const char* name, const FlightRecording& recording) {
+        std::vector<uint8_t> bytes = EncodeFlightRecording(recording);
+        folder.Write(name, std::string(bytes.begin(), bytes.end()));
+        return folder.path + "/" + name;
+    };
+    auto check = [](const std::string& path, std::string* out, std::string* err) {
+        ResetProgramState();
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        int code = CheckFlightFile(path.c_str());
+        *out = testing::internal::GetCapturedStdout();
+        *err = testing::internal::GetCapturedStderr();
+        return code;
+    };
+    std::string out, err;
+    EXPECT_EQ(0, check(write("as-flown.zflight", flight), &out, &err)) << out << err;
+    EXPECT_EQ(0u, out.find("verdict  " + flight.verdict + "\nposition ")) << out;
+    EXPECT_NE(std::string::npos, out.find("matches the recording")) << out;
+    EXPECT_EQ("", err);
+
+    FlightRecording steered = flight;
+    size_t changed = steered.frames.size() / 2;
+    steered.frames[changed].input.keysDown['1' / 64] |= 1ull << ('1' % 64); // the engine off for a frame
+    EXPECT_EQ(1, check(write("steered.zflight", steered), &out, &err)) << out;
+    EXPECT_NE(std::string::npos, out.find("differs from the recording from frame " + std::to_string(changed + 1) + " of"))
+        << out;
+
+    FlightRecording older = flight;
+    older.programVersion = "0.9.0";
+    EXPECT_EQ(0, check(write("older.zflight", older), &out, &err)) << out;
+    EXPECT_NE(std::string::npos, err.find("was recorded by Zephyr 0.9.0; this is Zephyr " ZEPHYR_VERSION)) << err;
+
+    FlightRecording otherState = flight;
+    otherState.startState.pop_back();
+    EXPECT_EQ(2, check(write("other-state.zflight", otherState), &out, &err));
+    EXPECT_NE(std::string::npos, err.find("recorded by another version")) << err;
+
+    std::vector<uint8_t> bytes = EncodeFlightRecording(flight);
+    folder.Write("cut.zflight", std::string(bytes.begin(), bytes.begin() + bytes.size() / 2));
+    EXPECT_EQ(2, check(folder.path + "/cut.zflight", &out, &err));
+    EXPECT_NE(std::string::npos, err.find("cut.zflight: frame count")) << err;
+    EXPECT_EQ("", out);
+}
+
+} // namespace
