@@ -12,6 +12,7 @@ bool g_hudVisible;
 bool g_joystickEnabled;
 bool g_raceClockRunning;
 int g_viewMode = 1;
+bool g_joystickLost;
 
 // Key rows in the order they are examined; a later row wins when two held
 // keys write the same value. The elevator is not symmetric on purpose.
@@ -44,6 +45,7 @@ void PollKeyboard()
     if (IsKeyDown('N'))
         g_hudVisible = false;
     if (IsKeyDown('L')) {
+        g_joystickLost = false;
         g_flying = true;
         g_launched = true;
         g_raceClockRunning = true;
@@ -92,6 +94,7 @@ void Relaunch()
     g_raceClockRunning = true;
     g_laps = 0;
     g_flightOver = false;
+    g_joystickLost = false;
 }
 
 // Stick centre is step 63 of x and 31 of y; stick left and forward are negative.
@@ -105,4 +108,18 @@ void ApplyJoystickPosition(intptr_t packedPosition)
         return;
     g_aircraft.aileronInput = (float)(xStep - 63) * 0.55f * g_aircraft.aileronRate;
     g_aircraft.elevatorInput = (float)(yStep - 31) * 0.75f * g_aircraft.elevatorRate;
+}
+
+// Nobody is at the controls: the model must not keep rolling or diving on
+// the last reading the stick gave.
+void LoseJoystick()
+{
+    if (!g_joystickEnabled)
+        return;
+    ClearControlInputs(g_aircraft);
+    if (!g_flying)
+        return;
+    g_flying = false;
+    g_raceClockRunning = false;
+    g_joystickLost = true;
 }

@@ -201,8 +201,8 @@ static JoystickAxis AxisFrom(int axis, const std::vector<int>& low, const std::v
                              const std::vector<int>& rest, const std::vector<int>& held)
 {
     if (axis < 0)
-        return {axis, 0, 0, 0, false};
-    return {axis, low[axis], rest[axis], high[axis], held[axis] < rest[axis]};
+        return {axis, 0, 0, 0, false, RATE_MAX, EXPO_MIN};
+    return {axis, low[axis], rest[axis], high[axis], held[axis] < rest[axis], RATE_MAX, EXPO_MIN};
 }
 
 int RunCalibration(int inputFd, FILE* out, const std::string& path)

@@ -70,9 +70,13 @@ extern bool g_hudVisible;       // the instrument readouts are shown
 extern bool g_joystickEnabled;  // joystick steering; keyboard stick keys ignored
 extern bool g_raceClockRunning; // the race clock runs
 extern int g_viewMode;          // 1 and 2: fixed eye points that follow the aircraft; 3: nose view
+extern bool g_joystickLost;     // the steering joystick went away and paused the flight; L clears it
 
 // Pilot controls: keys polled once a frame, joystick positions between frames.
 void PollKeyboard();
 void ApplyJoystickPosition(intptr_t packedPosition);
+// The steering joystick went away: with joystick steering on, both stick
+// inputs go back to rest and a flight in progress pauses, as P pauses it.
+void LoseJoystick();
 // The re-launch key: a new flight from the launch point of the game mode.
 void Relaunch();

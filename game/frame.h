@@ -84,3 +84,7 @@ void DrawPylon(const Pylon& pylon, PylonLight light);
 // before this frame's gate, which is what the frame shows.
 bool UpdateRace();
 void DrawRace(bool complete);
+
+// What the transmitter has to tell the pilot: that the joystick was lost and
+// how to go on, or that the launch waits for the throttle stick at idle.
+void DrawTransmitterNotices();

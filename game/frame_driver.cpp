@@ -95,6 +95,7 @@ void DrawFrame()
     DrawShadow(aircraft);
     if (!g_flying && !g_flightOver)
         DrawLaunchPrompt();
+    DrawTransmitterNotices();
     if (g_hudVisible)
         DrawInstruments();
     DrawAidLabels(aircraft);

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "platform/platform.h"
 
 static const int MAX_AXIS_INDEX = 255;
@@ -31,29 +33,41 @@ struct AxisKey {
     int JoystickAxis::*number; // none for a yes/no key
     int low, high;             // the number's range
     bool JoystickAxis::*flag;  // a yes/no key
+    bool centred;              // only for a stick that springs back to its rest
+    bool optional;             // files from before the key leave it out: the default stands
 };
-// In the order the writer gives them; every one must be given.
+// In the order the writer gives them; every one that is not optional must be given.
 static const AxisKey AXIS_KEYS[] = {
-    {"axis", &JoystickAxis::axis, 0, MAX_AXIS_INDEX, nullptr},
-    {"minimum", &JoystickAxis::minimum, AXIS_READING_MIN, AXIS_READING_MAX, nullptr},
-    {"rest", &JoystickAxis::rest, AXIS_READING_MIN, AXIS_READING_MAX, nullptr},
-    {"maximum", &JoystickAxis::maximum, AXIS_READING_MIN, AXIS_READING_MAX, nullptr},
-    {"reversed", nullptr, 0, 0, &JoystickAxis::reversed},
+    {"axis", &JoystickAxis::axis, 0, MAX_AXIS_INDEX, nullptr, false, false},
+    {"minimum", &JoystickAxis::minimum, AXIS_READING_MIN, AXIS_READING_MAX, nullptr, false, false},
+    {"rest", &JoystickAxis::rest, AXIS_READING_MIN, AXIS_READING_MAX, nullptr, true, false},
+    {"maximum", &JoystickAxis::maximum, AXIS_READING_MIN, AXIS_READING_MAX, nullptr, false, false},
+    {"reversed", nullptr, 0, 0, &JoystickAxis::reversed, false, false},
+    {"rate", &JoystickAxis::rate, RATE_MIN, RATE_MAX, nullptr, true, true},
+    {"expo", &JoystickAxis::expo, EXPO_MIN, EXPO_MAX, nullptr, true, true},
 };
 static const size_t AXIS_KEY_COUNT = sizeof AXIS_KEYS / sizeof AXIS_KEYS[0];
 
-// The sticks, each a section of every axis key, in the order the writer gives them.
+// The sticks, each a section of its axis keys, in the order the writer gives them.
 static const struct {
     const char* name;
     JoystickAxis JoystickSetup::*axis;
-} SECTIONS[] = {{"aileron", &JoystickSetup::aileron}, {"elevator", &JoystickSetup::elevator}};
+    bool centred;                     // springs back to a rest: the centred keys are its own
+    bool JoystickSetup::*given;       // an optional section: whether the file has it
+} SECTIONS[] = {{"aileron", &JoystickSetup::aileron, true, nullptr},
+                {"elevator", &JoystickSetup::elevator, true, nullptr},
+                {"throttle", &JoystickSetup::throttle, false, &JoystickSetup::hasThrottle}};
 static const size_t SECTION_COUNT = sizeof SECTIONS / sizeof SECTIONS[0];
+
+static bool KeyOfSection(const AxisKey& key, size_t section) { return !key.centred || SECTIONS[section].centred; }
 
 JoystickSetup DefaultJoystickSetup()
 {
     JoystickSetup setup;
-    setup.aileron = {0, AXIS_READING_MIN, 0, AXIS_READING_MAX, false};
-    setup.elevator = {1, AXIS_READING_MIN, 0, AXIS_READING_MAX, false};
+    setup.aileron = {0, AXIS_READING_MIN, 0, AXIS_READING_MAX, false, RATE_MAX, EXPO_MIN};
+    setup.elevator = {1, AXIS_READING_MIN, 0, AXIS_READING_MAX, false, RATE_MAX, EXPO_MIN};
+    setup.hasThrottle = false;
+    setup.throttle = {2, AXIS_READING_MIN, 0, AXIS_READING_MAX, false, RATE_MAX, EXPO_MIN};
     return setup;
 }
 
@@ -171,8 +185,10 @@ static bool ParseYesNo(const std::string& text, bool* value)
 }
 
 struct SectionRead {
+    size_t index; // in SECTIONS
     const char* name;
     JoystickAxis* axis;
+    bool seen; // its [name] line was read
     bool given[AXIS_KEY_COUNT];
 };
 
@@ -181,7 +197,7 @@ static bool ReadAxisKey(SectionRead& section, const std::string& key, const std:
                         std::string* problem)
 {
     size_t index = 0;
-    while (index < AXIS_KEY_COUNT && key != AXIS_KEYS[index].name)
+    while (index < AXIS_KEY_COUNT && (key != AXIS_KEYS[index].name || !KeyOfSection(AXIS_KEYS[index], section.index)))
         index++;
     if (index == AXIS_KEY_COUNT) {
         *problem = "unknown key \"" + key + "\" in [" + section.name + "]";
@@ -208,16 +224,29 @@ static bool ReadAxisKey(SectionRead& section, const std::string& key, const std:
 
 static bool CheckTravel(const SectionRead& section, std::string* problem)
 {
-    for (bool given : section.given)
-        if (!given) {
-            std::string keys;
-            for (size_t index = 0; index < AXIS_KEY_COUNT; index++)
-                keys += std::string(index == 0 ? "" : index + 1 < AXIS_KEY_COUNT ? ", " : " and ") +
-                        AXIS_KEYS[index].name;
-            *problem = std::string("[") + section.name + "] needs " + keys;
+    std::vector<const char*> needed;
+    bool missing = false;
+    for (size_t index = 0; index < AXIS_KEY_COUNT; index++)
+        if (KeyOfSection(AXIS_KEYS[index], section.index) && !AXIS_KEYS[index].optional) {
+            needed.push_back(AXIS_KEYS[index].name);
+            missing = missing || !section.given[index];
+        }
+    if (missing) {
+        std::string keys;
+        for (size_t index = 0; index < needed.size(); index++)
+            keys += std::string(index == 0 ? "" : index + 1 < needed.size() ? ", " : " and ") + needed[index];
+        *problem = std::string("[") + section.name + "] needs " + keys;
+        return false;
+    }
+    const JoystickAxis& axis = *section.axis;
+    if (!SECTIONS[section.index].centred) {
+        if (axis.maximum - axis.minimum < MIN_SIDE_TRAVEL) {
+            *problem = std::string("[") + section.name + "] needs minimum < maximum, at least " +
+                       std::to_string(MIN_SIDE_TRAVEL) + " apart";
             return false;
         }
-    const JoystickAxis& axis = *section.axis;
+        return true;
+    }
     if (axis.rest - axis.minimum < MIN_SIDE_TRAVEL || axis.maximum - axis.rest < MIN_SIDE_TRAVEL) {
         *problem = std::string("[") + section.name + "] needs minimum < rest < maximum, each at least " +
                    std::to_string(MIN_SIDE_TRAVEL) + " apart";
@@ -254,7 +283,7 @@ static bool ParseSetup(FILE* file, JoystickSetup* setup, std::string* problem)
 {
     SectionRead sections[SECTION_COUNT] = {};
     for (size_t index = 0; index < SECTION_COUNT; index++)
-        sections[index] = {SECTIONS[index].name, &(setup->*SECTIONS[index].axis), {}};
+        sections[index] = {index, SECTIONS[index].name, &(setup->*SECTIONS[index].axis), false, {}};
     SectionRead* current = nullptr;
     bool deviceGiven = false;
     char buffer[MAX_LINE + 2];
@@ -274,9 +303,14 @@ static bool ParseSetup(FILE* file, JoystickSetup* setup, std::string* problem)
                 if (line == std::string("[") + section.name + "]")
                     current = &section;
             if (!current) {
-                *problem = where + "unknown section " + line + " (only [aileron] and [elevator])";
+                *problem = where + "unknown section " + line + " (only [aileron], [elevator] and [throttle])";
                 return false;
             }
+            if (current->seen) {
+                *problem = where + line + " is given twice";
+                return false;
+            }
+            current->seen = true;
             continue;
         }
         size_t equals = line.find('=');
@@ -297,11 +331,20 @@ static bool ParseSetup(FILE* file, JoystickSetup* setup, std::string* problem)
         *problem = "no device = name";
         return false;
     }
-    for (const SectionRead& section : sections)
-        if (!CheckTravel(section, problem))
+    for (const SectionRead& section : sections) {
+        bool optional = SECTIONS[section.index].given != nullptr;
+        if (optional)
+            setup->*SECTIONS[section.index].given = section.seen;
+        if ((section.seen || !optional) && !CheckTravel(section, problem))
             return false;
+    }
     if (setup->aileron.axis == setup->elevator.axis) {
         *problem = "aileron and elevator are on the same axis";
+        return false;
+    }
+    if (setup->hasThrottle &&
+        (setup->throttle.axis == setup->aileron.axis || setup->throttle.axis == setup->elevator.axis)) {
+        *problem = "the throttle shares an axis with the aileron or the elevator";
         return false;
     }
     return true;
@@ -374,14 +417,23 @@ static std::string SetupText(const JoystickSetup& setup)
         "# axis: the axis number that zephyr --joysticks shows. minimum, maximum:\n"
         "# the readings (-32768 to 32767) at the ends of the stick's travel; rest:\n"
         "# the reading with the stick let go. reversed = yes when stick right\n"
-        "# (aileron) or stick back (elevator) reads below the rest.\n";
+        "# (aileron) or stick back (elevator) reads below the rest.\n"
+        "# rate: the share in percent (25 to 100) of the full input that the full\n"
+        "# stick gives. expo: 0 to 100 percent, a softer centre with the same ends\n"
+        "# (30 gives 72 % of the plain input at a quarter stick).\n"
+        "# [throttle], when there is a throttle stick: reversed = yes when full\n"
+        "# throttle reads below idle.\n";
     text += "device = " + QuoteName(setup.device) + "\n";
-    for (const auto& section : SECTIONS) {
+    for (size_t index = 0; index < SECTION_COUNT; index++) {
+        const auto& section = SECTIONS[index];
+        if (section.given && !(setup.*section.given))
+            continue;
         const JoystickAxis& axis = setup.*section.axis;
         text += std::string("\n[") + section.name + "]\n";
         for (const AxisKey& key : AXIS_KEYS)
-            text += std::string(key.name) + " = " +
-                    (key.flag ? (axis.*key.flag ? "yes" : "no") : std::to_string(axis.*key.number)) + "\n";
+            if (KeyOfSection(key, index))
+                text += std::string(key.name) + " = " +
+                        (key.flag ? (axis.*key.flag ? "yes" : "no") : std::to_string(axis.*key.number)) + "\n";
     }
     return text;
 }

@@ -16,21 +16,32 @@ static const int MIN_SIDE_TRAVEL = 4096;
 // The longest joystick name a setup keeps, in bytes; SDL's are far shorter.
 static const size_t MAX_DEVICE_NAME = 1024;
 
+// A stick's rate and expo, in percent: the share of the full input that the
+// full stick gives, and the blend towards the cube of the deflection that
+// softens the centre and keeps the ends.
+static const int RATE_MIN = 25, RATE_MAX = 100;
+static const int EXPO_MIN = 0, EXPO_MAX = 100;
+
 struct JoystickAxis {
     int axis;      // SDL axis index, from 0
     int minimum;   // reading at one end of the travel
-    int rest;      // reading with the stick let go
+    int rest;      // reading with the stick let go; the throttle has none
     int maximum;   // reading at the other end
-    bool reversed; // stick right (aileron) or back (elevator) reads below rest
+    bool reversed; // stick right (aileron), back (elevator) or up (throttle) reads lower
+    int rate;      // percent, RATE_MIN to RATE_MAX; the throttle's is always RATE_MAX
+    int expo;      // percent, EXPO_MIN to EXPO_MAX; the throttle's is always EXPO_MIN
 };
 
 struct JoystickSetup {
     std::string device; // joystick name as SDL reports it; empty for the defaults
     JoystickAxis aileron;
     JoystickAxis elevator;
+    bool hasThrottle;   // a throttle stick is set up; the keys alone set the throttle otherwise
+    JoystickAxis throttle;
 };
 
-// Axes 0 and 1, not reversed, SDL's full range, resting at 0.
+// Axes 0 and 1, not reversed, SDL's full range, resting at 0, rate 100 and
+// expo 0; no throttle stick.
 JoystickSetup DefaultJoystickSetup();
 
 // $XDG_CONFIG_HOME/zephyr/joystick.ini, else ~/.config/zephyr/joystick.ini;

@@ -30,6 +30,8 @@ enum : uint32_t {
     MSG_KEYDOWN = 0x0100,     // wParam: virtual-key code; lParam: KEY_WAS_DOWN when the key repeats
     MSG_LBUTTONDOWN = 0x0201, // left mouse button pressed in the client area
     MSG_JOY1MOVE = 0x03A0,    // lParam: joystick 1 x (low 16 bits), y (high 16), each 0..65535
+    MSG_JOY1ZMOVE = 0x03A2,   // lParam: joystick 1 throttle, 0 idle to 65535 full (low 16 bits)
+    MSG_JOY1LOST = 0x0401,    // the joystick that steered went away (Win32 has none: its user range)
 };
 
 // Bit 30 of a key message's lParam, as on Win32: the key was already down,
@@ -198,8 +200,10 @@ void StartFrameInput(const FrameInput* played);
 const FrameInput& EndFrameInput();
 
 // Joystick 1. Once captured for a window, MSG_JOY1MOVE messages arrive about
-// every 10 ms while a joystick is attached (one plugged in later is picked up);
-// capturing reads the pilot's joystick.ini. A stick at rest commands nothing.
+// every 10 ms while a joystick is attached (one plugged in later is picked up),
+// each after a MSG_JOY1ZMOVE when the setup has a throttle stick; pulling the
+// device out sends MSG_JOY1LOST. Capturing reads the pilot's joystick.ini. A
+// stick at rest commands nothing.
 int CountJoystickDevices();
 bool CaptureJoystick(WindowHandle window);
 

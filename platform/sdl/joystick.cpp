@@ -37,8 +37,10 @@ static const int Y_CENTRE = 32256;
 // stick keeps its feel.
 static const double DEAD_ZONE = 0.03;
 
-// Rest maps to the centre, the ends of the travel to 0 and 65535, linearly
-// from the edge of the dead zone; readings past the ends count as the ends.
+// Rest maps to the centre, the ends of the travel to 0 and 65535, from the
+// edge of the dead zone: linearly at rate 100 and expo 0, with the expo's
+// cubic blend and scaled by the rate otherwise. Readings past the ends count
+// as the ends.
 static int PositionOf(const JoystickAxis& axis, int reading, int centre)
 {
     int offset = reading - axis.rest;
@@ -48,7 +50,9 @@ static int PositionOf(const JoystickAxis& axis, int reading, int centre)
     double beyond = std::fabs((double)offset) - dead;
     if (beyond <= 0)
         return centre;
-    double deflection = std::fmin(1.0, beyond / (travel - dead));
+    double stick = std::fmin(1.0, beyond / (travel - dead));
+    double expo = axis.expo / 100.0;
+    double deflection = axis.rate / 100.0 * ((1 - expo) * stick + expo * stick * stick * stick);
     if (high != axis.reversed)
         return centre + (int)std::lround(deflection * (POSITION_MAX - centre));
     return centre - (int)std::lround(deflection * centre);
@@ -103,6 +107,8 @@ void TrackJoystickDevice(const SDL_JoyDeviceEvent& event)
     if (s_joystick && event.which == SDL_JoystickInstanceID(s_joystick)) {
         SDL_JoystickClose(s_joystick);
         s_joystick = nullptr;
+        if (s_joystickCaptured && WindowAlive())
+            Enqueue(MSG_JOY1LOST, 0, 0);
         OpenFirstJoystick();
     }
 }

@@ -66,10 +66,10 @@ TEST_F(SetupFile, AHandWrittenFileIsReadWithCommentsBlanksAndWindowsLineEnds)
 
 TEST_F(SetupFile, WhatIsWrittenReadsBackTheSameAndFoldersAreMade)
 {
-    JoystickSetup written;
+    JoystickSetup written = DefaultJoystickSetup();
     written.device = "Radio (USB) #2";
-    written.aileron = {3, -31000, 200, 30500, false};
-    written.elevator = {1, -29000, -100, 32767, true};
+    written.aileron = {3, -31000, 200, 30500, false, 60, 35};
+    written.elevator = {1, -29000, -100, 32767, true, 100, 0};
     ASSERT_TRUE(WriteJoystickSetup(SetupFilePath(), written));
     JoystickSetup read;
     std::string problem;
@@ -77,6 +77,34 @@ TEST_F(SetupFile, WhatIsWrittenReadsBackTheSameAndFoldersAreMade)
     EXPECT_EQ(read.device, written.device);
     ExpectAxis(read.aileron, 3, -31000, 200, 30500, false);
     ExpectAxis(read.elevator, 1, -29000, -100, 32767, true);
+    EXPECT_EQ(read.aileron.rate, 60);
+    EXPECT_EQ(read.aileron.expo, 35);
+    EXPECT_FALSE(read.hasThrottle);
+
+    written.hasThrottle = true;
+    written.throttle = {2, -32000, 0, 31000, true, RATE_MAX, EXPO_MIN};
+    ASSERT_TRUE(WriteJoystickSetup(SetupFilePath(), written));
+    ASSERT_EQ(ReadJoystickSetup(SetupFilePath(), &read, &problem), SETUP_READ) << problem;
+    ASSERT_TRUE(read.hasThrottle);
+    EXPECT_EQ(read.throttle.axis, 2);
+    EXPECT_EQ(read.throttle.minimum, -32000);
+    EXPECT_EQ(read.throttle.maximum, 31000);
+    EXPECT_TRUE(read.throttle.reversed);
+}
+
+// A file from before rates, expo and the throttle stick flies as it did:
+// full rate, no expo, the throttle on the keys.
+TEST_F(SetupFile, AFileWithoutRatesExpoOrThrottleGetsFullRateNoExpoAndNoThrottleStick)
+{
+    WriteSetupFile(GOOD_FILE);
+    JoystickSetup setup;
+    std::string problem;
+    ASSERT_EQ(ReadJoystickSetup(SetupFilePath(), &setup, &problem), SETUP_READ) << problem;
+    EXPECT_EQ(setup.aileron.rate, 100);
+    EXPECT_EQ(setup.aileron.expo, 0);
+    EXPECT_EQ(setup.elevator.rate, 100);
+    EXPECT_EQ(setup.elevator.expo, 0);
+    EXPECT_FALSE(setup.hasThrottle);
 }
 
 TEST_F(SetupFile, TheConfigFolderComesFromTheEnvironment)
@@ -154,6 +182,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, ::testing::Values(
     DamagedCase{"unknown_escape", Replace(GOOD_FILE, "Bench Transmitter", "\"Bench\\q\""), "line 2: device = needs a name in double quotes"},
     DamagedCase{"name_too_long", Replace(GOOD_FILE, "Bench Transmitter", std::string(MAX_DEVICE_NAME + 1, 'n')), "line 2: the device name is longer"},
     DamagedCase{"over_64_kb", PaddedWithComments(GOOD_FILE, 64 * 1024 + 1), "larger than 64 KB"},
+    DamagedCase{"rate_too_low", Replace(GOOD_FILE, "reversed = yes", "reversed = yes\nrate = 20"), "line 10: rate must be a whole number from 25 to 100"},
+    DamagedCase{"expo_too_high", Replace(GOOD_FILE, "reversed = no", "reversed = no\nexpo = 101"), "expo must be a whole number from 0 to 100"},
+    DamagedCase{"throttle_with_rest", GOOD_FILE + std::string("[throttle]\naxis = 1\nminimum = -100\nrest = 0\nmaximum = 30000\nreversed = no\n"), "unknown key \"rest\" in [throttle]"},
+    DamagedCase{"throttle_with_expo", GOOD_FILE + std::string("[throttle]\naxis = 1\nminimum = -100\nexpo = 30\nmaximum = 30000\nreversed = no\n"), "unknown key \"expo\" in [throttle]"},
+    DamagedCase{"throttle_key_missing", GOOD_FILE + std::string("[throttle]\naxis = 1\nminimum = -100\n"), "[throttle] needs axis, minimum, maximum and reversed"},
+    DamagedCase{"throttle_too_little_travel", GOOD_FILE + std::string("[throttle]\naxis = 1\nminimum = -100\nmaximum = 3000\nreversed = no\n"), "[throttle] needs minimum < maximum"},
+    DamagedCase{"throttle_on_a_steering_axis", GOOD_FILE + std::string("[throttle]\naxis = 2\nminimum = -30000\nmaximum = 30000\nreversed = no\n"), "the throttle shares an axis"},
+    DamagedCase{"section_twice", GOOD_FILE + std::string("[aileron]\n"), "[aileron] is given twice"},
     DamagedCase{"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), "line 1"}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 

@@ -39,6 +39,71 @@ Inputs InputsFor(intptr_t packed)
 
 using JoystickBackend = SdlJoystickTest;
 
+// Messages taken for this long, each handled by the program's own window
+// procedure, as the main loop would between frames.
+void HandleFor(uint32_t milliseconds)
+{
+    uint32_t start = ReadMilliseconds();
+    WindowMessage message;
+    while (ReadMilliseconds() - start < milliseconds) {
+        if (TakeMessage(&message))
+            MainWindowProc(message.window, message.id, message.wParam, message.lParam);
+        else
+            SDL_Delay(1);
+    }
+}
+
+// A flight in progress, stick hard over, then the device pulled out.
+struct Unplugged {
+    bool flying;
+    bool lost;
+    float aileron, elevator;
+};
+
+Unplugged PullOutInFlight(SdlJoystickTest& test, bool joystickSteering)
+{
+    int device = test.Attach("Transmitter", 2);
+    test.SetAxis(device, 0, FULL_HIGH);
+    test.SetAxis(device, 1, FULL_LOW);
+    g_aircraft.aileronRate = AILERON_RATE;
+    g_aircraft.elevatorRate = ELEVATOR_RATE;
+    g_aircraft.aileronInput = 0;
+    g_aircraft.elevatorInput = 0;
+    g_joystickEnabled = joystickSteering;
+    g_flying = true;
+    g_raceClockRunning = true;
+    g_joystickLost = false;
+    HandleFor(60);
+    if (joystickSteering)
+        EXPECT_NE(g_aircraft.aileronInput, 0.0f) << "the stick steered before it went";
+    test.Detach(device);
+    HandleFor(60);
+    Unplugged after = {g_flying, g_joystickLost, g_aircraft.aileronInput, g_aircraft.elevatorInput};
+    if (joystickSteering)
+        EXPECT_EQ(g_raceClockRunning, g_flying) << "the race clock stops with the flight";
+    g_joystickEnabled = false;
+    g_flying = false;
+    g_raceClockRunning = false;
+    g_joystickLost = false;
+    return after;
+}
+
+TEST_F(JoystickBackend, PullingOutTheSteeringJoystickPausesTheFlightWithTheSticksAtRest)
+{
+    Unplugged after = PullOutInFlight(*this, true);
+    EXPECT_FALSE(after.flying);
+    EXPECT_TRUE(after.lost) << "the screen says the joystick was lost";
+    EXPECT_EQ(after.aileron, 0.0f);
+    EXPECT_EQ(after.elevator, 0.0f);
+}
+
+TEST_F(JoystickBackend, PullingOutAJoystickThatDoesNotSteerLeavesTheFlightAlone)
+{
+    Unplugged after = PullOutInFlight(*this, false);
+    EXPECT_TRUE(after.flying);
+    EXPECT_FALSE(after.lost);
+}
+
 TEST_F(JoystickBackend, AJoystickPluggedInAfterCaptureIsPickedUpAndFollowedInAndOut)
 {
     EXPECT_EQ(CountPositions(TakeFor(50)), 0) << "no joystick yet";
