@@ -1,5 +1,7 @@
 // Pilot controls: held keys polled once a frame, joystick positions as they
 // arrive between frames.
+#include <cstdlib>
+
 #include "aids/aids.h"
 #include "app/shell.h"
 #include "flight/aircraft.h"
@@ -13,6 +15,26 @@ bool g_joystickEnabled;
 bool g_raceClockRunning;
 int g_viewMode = 1;
 bool g_joystickLost;
+bool g_throttleCheck;
+
+static const int THROTTLE_FULL = 65535;
+// A throttle stick that moves by more than this (3 % of its travel, its dead
+// zone) takes the throttle back from the keys.
+static const int THROTTLE_DEAD_ZONE = THROTTLE_FULL * 3 / 100;
+
+static bool s_throttleStickSeen; // a throttle position has come
+static int s_throttleStick;      // the last throttle position, 0 idle
+static bool s_keysHoldThrottle;  // the keys, not the stick, set the throttle now
+static int s_throttleHeldAt;     // the stick's position when the keys took it
+
+// Real transmitters refuse to start with the throttle open; so does the launch.
+static bool ThrottleStickOpen() { return g_joystickEnabled && s_throttleStickSeen && s_throttleStick > 0; }
+
+static void TakeThrottleForKeys()
+{
+    s_keysHoldThrottle = true;
+    s_throttleHeldAt = s_throttleStick;
+}
 
 // Key rows in the order they are examined; a later row wins when two held
 // keys write the same value. The elevator is not symmetric on purpose.
@@ -30,27 +52,36 @@ void PollKeyboard()
         aircraft.aileronInput = -40 * aircraft.aileronRate;
     if (keyboardSteering && IsKeyDown(VKEY_RIGHT))
         aircraft.aileronInput = 40 * aircraft.aileronRate;
-    if (IsKeyDown('1'))
-        aircraft.thrust = 0;
-    if (IsKeyDown('2'))
-        aircraft.thrust = g_fullThrust * 0.4f;
-    if (IsKeyDown('3'))
-        aircraft.thrust = g_fullThrust * 0.6f;
-    if (IsKeyDown('4'))
-        aircraft.thrust = g_fullThrust * 0.8f;
-    if (IsKeyDown('5'))
-        aircraft.thrust = g_fullThrust;
+    bool throttleKey = false;
+    const struct {
+        int key;
+        float share;
+    } THROTTLE_KEYS[] = {{'1', 0}, {'2', 0.4f}, {'3', 0.6f}, {'4', 0.8f}, {'5', 1}};
+    for (const auto& step : THROTTLE_KEYS)
+        if (IsKeyDown(step.key)) {
+            aircraft.thrust = g_fullThrust * step.share;
+            throttleKey = true;
+        }
+    if (throttleKey)
+        TakeThrottleForKeys();
     if (IsKeyDown('H'))
         g_hudVisible = true;
     if (IsKeyDown('N'))
         g_hudVisible = false;
-    if (IsKeyDown('L')) {
+    if (!g_joystickEnabled)
+        g_throttleCheck = false;
+    bool launchKey = IsKeyDown('L');
+    if (launchKey && !g_launched && ThrottleStickOpen())
+        g_throttleCheck = true;
+    else if (launchKey || (g_throttleCheck && !ThrottleStickOpen())) {
+        g_throttleCheck = false;
         g_joystickLost = false;
         g_flying = true;
         g_launched = true;
         g_raceClockRunning = true;
     }
     if (IsKeyDown('P')) {
+        g_throttleCheck = false;
         g_flying = false;
         g_raceClockRunning = false;
     }
@@ -114,6 +145,7 @@ void ApplyJoystickPosition(intptr_t packedPosition)
 // the last reading the stick gave.
 void LoseJoystick()
 {
+    ForgetThrottleStick();
     if (!g_joystickEnabled)
         return;
     ClearControlInputs(g_aircraft);
@@ -122,4 +154,27 @@ void LoseJoystick()
     g_flying = false;
     g_raceClockRunning = false;
     g_joystickLost = true;
+}
+
+void ApplyThrottlePosition(intptr_t position)
+{
+    s_throttleStick = (int)(position & 0xFFFF);
+    s_throttleStickSeen = true;
+    if (!g_joystickEnabled) {
+        TakeThrottleForKeys();
+        return;
+    }
+    if (s_keysHoldThrottle && std::abs(s_throttleStick - s_throttleHeldAt) <= THROTTLE_DEAD_ZONE)
+        return;
+    s_keysHoldThrottle = false;
+    g_aircraft.thrust = g_fullThrust * (float)s_throttleStick / THROTTLE_FULL;
+}
+
+void ForgetThrottleStick()
+{
+    s_throttleStickSeen = false;
+    s_throttleStick = 0;
+    s_keysHoldThrottle = false;
+    s_throttleHeldAt = 0;
+    g_throttleCheck = false;
 }

@@ -205,6 +205,49 @@ static JoystickAxis AxisFrom(int axis, const std::vector<int>& low, const std::v
     return {axis, low[axis], rest[axis], high[axis], held[axis] < rest[axis], RATE_MAX, EXPO_MIN};
 }
 
+// Steps 5 and 6, on a joystick with an axis to spare: the throttle stick at
+// idle, then at full; the axis that moved most between them is the throttle.
+// The pilot may say there is none. 1 when the setup is done, 0 when the
+// stick hardly moved, -1 when the input ended or a stop came.
+static int AskForThrottle(LineInput& input, FILE* out, SDL_Joystick* joystick, int aileron, int elevator,
+                          JoystickSetup* setup)
+{
+    setup->hasThrottle = false;
+    if (SDL_JoystickNumAxes(joystick) < 3)
+        return 1;
+    auto nothing = [] {};
+    fprintf(out, "5. Move the throttle stick to idle (fully down), then press Enter;\n"
+                 "   or type n and press Enter if there is none.\n");
+    fflush(out);
+    if (!ReadLine(input, nothing))
+        return -1;
+    if (input.line == "n" || input.line == "N" || input.line == "no")
+        return 1;
+    std::vector<int> idle = ReadAxes(joystick);
+    fprintf(out, "6. Move the throttle stick to full (fully up), then press Enter.\n");
+    fflush(out);
+    if (!ReadLine(input, nothing))
+        return -1;
+    std::vector<int> full = ReadAxes(joystick);
+    int best = -1, distance = 0;
+    for (size_t axis = 0; axis < full.size(); axis++) {
+        int moved = abs(full[axis] - idle[axis]);
+        if ((int)axis != aileron && (int)axis != elevator && moved > distance) {
+            best = (int)axis;
+            distance = moved;
+        }
+    }
+    if (best < 0 || distance < MIN_SIDE_TRAVEL) {
+        fprintf(out, "The throttle stick hardly moved; is it on this joystick?\n");
+        return 0;
+    }
+    bool reversed = full[best] < idle[best];
+    setup->hasThrottle = true;
+    setup->throttle = {best, std::min(idle[best], full[best]), 0, std::max(idle[best], full[best]), reversed,
+                       RATE_MAX, EXPO_MIN};
+    return 1;
+}
+
 int RunCalibration(int inputFd, FILE* out, const std::string& path)
 {
     if (SDL_NumJoysticks() <= 0) {
@@ -219,7 +262,7 @@ int RunCalibration(int inputFd, FILE* out, const std::string& path)
         return 1;
     }
     const char* name = SDL_JoystickName(joystick);
-    JoystickSetup setup;
+    JoystickSetup setup = DefaultJoystickSetup();
     setup.device = name ? name : "";
     fprintf(out, "Setting up joystick 0: %s, %d axes.\n", setup.device.c_str(), SDL_JoystickNumAxes(joystick));
     if (SDL_NumJoysticks() > 1)
@@ -271,8 +314,8 @@ int RunCalibration(int inputFd, FILE* out, const std::string& path)
     readAtEnter("2. Let go of both sticks (leave the throttle as it is), then press Enter.", &rest);
     readAtEnter("3. Hold the aileron stick fully right, then press Enter.", &aileronHeld);
     readAtEnter("4. Hold the elevator stick fully back (towards you), then press Enter.", &elevatorHeld);
-    SDL_JoystickClose(joystick);
     if (!answered) {
+        SDL_JoystickClose(joystick);
         fprintf(out, "Stopped; nothing saved.\n");
         return StopRequested() ? EXIT_CODE_ON_STOP : 1;
     }
@@ -284,12 +327,29 @@ int RunCalibration(int inputFd, FILE* out, const std::string& path)
     setup.elevator = AxisFrom(elevator, low, high, rest, elevatorHeld);
     if (!CheckAxis(out, "aileron", setup.aileron, aileronDistance) ||
         !CheckAxis(out, "elevator", setup.elevator, elevatorDistance)) {
+        SDL_JoystickClose(joystick);
+        fprintf(out, "Nothing saved; run zephyr --calibrate again.\n");
+        return 1;
+    }
+    int throttleFound = AskForThrottle(input, out, joystick, aileron, elevator, &setup);
+    SDL_JoystickClose(joystick);
+    if (throttleFound < 0) {
+        fprintf(out, "Stopped; nothing saved.\n");
+        return StopRequested() ? EXIT_CODE_ON_STOP : 1;
+    }
+    if (throttleFound == 0) {
         fprintf(out, "Nothing saved; run zephyr --calibrate again.\n");
         return 1;
     }
     fprintf(out, "Found:\n");
     PrintAxis(out, "aileron", setup.aileron);
     PrintAxis(out, "elevator", setup.elevator);
+    if (setup.hasThrottle)
+        fprintf(out, "  throttle axis %d, idle %d, full %d\n", setup.throttle.axis,
+                setup.throttle.reversed ? setup.throttle.maximum : setup.throttle.minimum,
+                setup.throttle.reversed ? setup.throttle.minimum : setup.throttle.maximum);
+    else
+        fprintf(out, "  no throttle stick: keys 1 to 5 set the throttle\n");
     if (!canSave) {
         fprintf(out, "Nothing saved.\n");
         return 1;

@@ -71,10 +71,17 @@ extern bool g_joystickEnabled;  // joystick steering; keyboard stick keys ignore
 extern bool g_raceClockRunning; // the race clock runs
 extern int g_viewMode;          // 1 and 2: fixed eye points that follow the aircraft; 3: nose view
 extern bool g_joystickLost;     // the steering joystick went away and paused the flight; L clears it
+extern bool g_throttleCheck;    // L came with the throttle stick above idle: the launch waits for idle
 
 // Pilot controls: keys polled once a frame, joystick positions between frames.
 void PollKeyboard();
 void ApplyJoystickPosition(intptr_t packedPosition);
+// A throttle stick's position, 0 idle to 65535 full. With joystick steering
+// on it sets the throttle, unless keys 1 to 5 set it since the stick last
+// moved by more than its dead zone.
+void ApplyThrottlePosition(intptr_t position);
+// No throttle stick until its next position: the keys alone set the throttle.
+void ForgetThrottleStick();
 // The steering joystick went away: with joystick steering on, both stick
 // inputs go back to rest and a flight in progress pauses, as P pauses it.
 void LoseJoystick();

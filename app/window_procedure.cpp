@@ -32,6 +32,9 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t id, uintptr_t wParam, intp
     case MSG_JOY1MOVE:
         ApplyJoystickPosition(lParam);
         break;
+    case MSG_JOY1ZMOVE:
+        ApplyThrottlePosition(lParam);
+        break;
     case MSG_JOY1LOST:
         LoseJoystick();
         break;

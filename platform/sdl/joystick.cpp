@@ -58,6 +58,16 @@ static int PositionOf(const JoystickAxis& axis, int reading, int centre)
     return centre - (int)std::lround(deflection * centre);
 }
 
+// Idle (the low end, within the dead zone) maps to 0, full to 65535, linearly.
+static int ThrottlePositionOf(const JoystickAxis& axis, int reading)
+{
+    double share = (double)(reading - axis.minimum) / (axis.maximum - axis.minimum);
+    if (axis.reversed)
+        share = 1 - share;
+    share = (share - DEAD_ZONE) / (1 - DEAD_ZONE);
+    return (int)std::lround(std::fmin(1.0, std::fmax(0.0, share)) * POSITION_MAX);
+}
+
 // The file's setup when it was made for this joystick, else the defaults.
 static void ChooseSetup()
 {
@@ -72,7 +82,8 @@ static void ChooseSetup()
         return;
     }
     int axes = SDL_JoystickNumAxes(s_joystick);
-    if (s_fileSetup.aileron.axis >= axes || s_fileSetup.elevator.axis >= axes) {
+    if (s_fileSetup.aileron.axis >= axes || s_fileSetup.elevator.axis >= axes ||
+        (s_fileSetup.hasThrottle && s_fileSetup.throttle.axis >= axes)) {
         fprintf(stderr, "zephyr: joystick.ini names an axis that \"%s\" does not have: axes 0 and 1 steer\n",
                 device.c_str());
         return;
@@ -123,6 +134,10 @@ void PostJoystickPosition()
     if (now - s_lastJoystickPost < JOYSTICK_PERIOD)
         return;
     s_lastJoystickPost = now;
+    // Ahead of the stick position, whose taking clears the flag for both.
+    if (s_setup.hasThrottle)
+        Enqueue(MSG_JOY1ZMOVE, 0,
+                ThrottlePositionOf(s_setup.throttle, SDL_JoystickGetAxis(s_joystick, s_setup.throttle.axis)));
     int x = PositionOf(s_setup.aileron, SDL_JoystickGetAxis(s_joystick, s_setup.aileron.axis), X_CENTRE);
     int y = PositionOf(s_setup.elevator, SDL_JoystickGetAxis(s_joystick, s_setup.elevator.axis), Y_CENTRE);
     Enqueue(MSG_JOY1MOVE, 0, PackWords(x, y));

@@ -169,3 +169,133 @@ TEST_F(Controls, JoystickPositionsAreIgnoredWhileTheKeyboardSteers)
 }
 
 } // namespace
+
+// The throttle stick's positions, as the window procedure hands them on.
+struct ThrottleStick : Controls {
+    static void MoveThrottle(int position)
+    {
+        MainWindowProc(nullptr, MSG_JOY1ZMOVE, 0, position);
+    }
+};
+
+TEST_F(ThrottleStick, FollowsTheStickSmoothlyWhileTheJoystickSteers)
+{
+    g_joystickEnabled = true;
+    for (int position : {0, 1000, 16384, 32768, 50000, 65535}) {
+        MoveThrottle(position);
+        EXPECT_FLOAT_EQ(g_aircraft.thrust, 0.8f * position / 65535) << "position " << position;
+    }
+}
+
+TEST_F(ThrottleStick, IsIgnoredWhileTheKeyboardSteers)
+{
+    PollWith({'3'});
+    MoveThrottle(65535);
+    EXPECT_EQ(g_aircraft.thrust, 0.8f * 0.6f);
+}
+
+// Keys 1 to 5 still set the throttle; the stick takes it back once it moves
+// by more than its dead zone (3 % of its travel, 1966 positions).
+TEST_F(ThrottleStick, KeysOverrideItUntilItMovesByMoreThanItsDeadZone)
+{
+    g_joystickEnabled = true;
+    MoveThrottle(30000);
+    PollWith({'5'});
+    EXPECT_EQ(g_aircraft.thrust, 0.8f);
+    MoveThrottle(30000 + 1900); // jitter, and a small nudge, leave the key's throttle
+    MoveThrottle(30000 - 1900);
+    EXPECT_EQ(g_aircraft.thrust, 0.8f);
+    MoveThrottle(30000 + 2100);
+    EXPECT_FLOAT_EQ(g_aircraft.thrust, 0.8f * 32100 / 65535);
+    MoveThrottle(32000);
+    EXPECT_FLOAT_EQ(g_aircraft.thrust, 0.8f * 32000 / 65535) << "and follows it from then on";
+}
+
+// Turning joystick steering on does not jump the throttle to the stick: it
+// takes over when it moves.
+TEST_F(ThrottleStick, TakesOverAfterJOnlyWhenMoved)
+{
+    PollWith({'2'});
+    MoveThrottle(60000);
+    PollWith({'J'});
+    MoveThrottle(60000);
+    EXPECT_EQ(g_aircraft.thrust, 0.8f * 0.4f);
+    MoveThrottle(40000);
+    EXPECT_FLOAT_EQ(g_aircraft.thrust, 0.8f * 40000 / 65535);
+}
+
+TEST_F(ThrottleStick, ALaunchWithTheStickAboveIdleWaitsUntilItIsLowered)
+{
+    g_joystickEnabled = true;
+    MoveThrottle(20000);
+    PollWith({'L'});
+    EXPECT_FALSE(g_flying);
+    EXPECT_FALSE(g_launched);
+    EXPECT_TRUE(g_throttleCheck) << "the screen says \"Throttle stick to idle\"";
+    PollWith({});
+    EXPECT_FALSE(g_flying) << "still waiting";
+    MoveThrottle(0);
+    PollWith({});
+    EXPECT_TRUE(g_flying) << "lowered: the launch goes ahead";
+    EXPECT_TRUE(g_launched);
+    EXPECT_FALSE(g_throttleCheck);
+    EXPECT_EQ(g_aircraft.thrust, 0.0f);
+}
+
+TEST_F(ThrottleStick, ALaunchAtIdleOrWithoutAThrottleStickGoesAtOnce)
+{
+    g_joystickEnabled = true;
+    PollWith({'L'});
+    EXPECT_TRUE(g_flying) << "no throttle stick";
+    ResetProgramState();
+    g_joystickEnabled = true;
+    MoveThrottle(0);
+    PollWith({'L'});
+    EXPECT_TRUE(g_flying) << "at idle";
+    ResetProgramState();
+    MoveThrottle(40000);
+    PollWith({'L'});
+    EXPECT_TRUE(g_flying) << "the keyboard steers: the stick is not the throttle";
+}
+
+// In flight L continues at once, wherever the throttle is.
+TEST_F(ThrottleStick, ContinuingAPausedFlightNeedsNoIdle)
+{
+    g_joystickEnabled = true;
+    MoveThrottle(0);
+    PollWith({'L'});
+    MoveThrottle(50000);
+    PollWith({'P'});
+    PollWith({'L'});
+    EXPECT_TRUE(g_flying);
+}
+
+TEST_F(ThrottleStick, PausingCancelsAWaitingLaunch)
+{
+    g_joystickEnabled = true;
+    MoveThrottle(20000);
+    PollWith({'L'});
+    PollWith({'P'});
+    MoveThrottle(0);
+    PollWith({});
+    EXPECT_FALSE(g_flying);
+    EXPECT_FALSE(g_throttleCheck);
+}
+
+TEST_F(Controls, ALostJoystickPausesAFlightWithTheSticksAtRestAndLContinues)
+{
+    g_joystickEnabled = true;
+    PollWith({'L'});
+    MainWindowProc(nullptr, MSG_JOY1MOVE, 0, 65535 | (0 << 16));
+    ASSERT_NE(g_aircraft.aileronInput, 0.0f);
+    MainWindowProc(nullptr, MSG_JOY1LOST, 0, 0);
+    EXPECT_FALSE(g_flying);
+    EXPECT_FALSE(g_raceClockRunning);
+    EXPECT_TRUE(g_joystickLost);
+    EXPECT_EQ(g_aircraft.aileronInput, 0.0f);
+    EXPECT_EQ(g_aircraft.elevatorInput, 0.0f);
+    PollWith({'K'});
+    PollWith({'L'});
+    EXPECT_TRUE(g_flying) << "on with the keyboard";
+    EXPECT_FALSE(g_joystickLost);
+}

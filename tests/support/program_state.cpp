@@ -30,6 +30,8 @@ void ResetProgramState()
         pylon = Pylon();
     g_flying = g_launched = g_flightOver = g_hudVisible = g_joystickEnabled = g_raceClockRunning = false;
     g_viewMode = 1;
+    g_joystickLost = false;
+    ForgetThrottleStick();
     g_laps = g_raceStartTime = g_raceElapsed = 0;
     memset(g_textures, 0, sizeof g_textures);
     memset(g_heightMap, 0, sizeof g_heightMap);

@@ -2,7 +2,11 @@
 // another one, or a damaged file.
 #include "sdl_fixture.h"
 
+#include <ostream>
 #include <string>
+
+#include "app/shell.h"
+#include "flight/aircraft.h"
 
 #include "joystick_setup/joystick_setup.h"
 #include "tests/joystick_setup/setup_files.h"
@@ -102,6 +106,88 @@ TEST_F(SetupInUse, AFileNamingAMissingAxisFallsBackToTheDefaults)
     std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("axis"), std::string::npos) << said;
     EXPECT_EQ(PositionAt(0, 32767) & 0xFFFF, 65535);
+}
+
+// The throttle position that comes with the stick position; -1 for none.
+int NextThrottle(SdlJoystickTest& test)
+{
+    std::vector<TakenMessage> taken = test.TakeFor(40);
+    int throttle = -1;
+    for (const TakenMessage& one : taken)
+        if (one.message.id == MSG_JOY1ZMOVE)
+            throttle = (int)(one.message.lParam & 0xFFFF);
+    return throttle;
+}
+
+const char* const THROTTLE_SECTION = "[throttle]\naxis = 3\nminimum = -30000\nmaximum = 30000\nreversed = no\n";
+
+TEST_F(SetupInUse, WithoutAThrottleSectionNoThrottlePositionsCome)
+{
+    WriteSetupFile(GOOD_FILE);
+    AttachAndCapture("Bench Transmitter");
+    SetAxis(device, 3, 30000);
+    EXPECT_EQ(NextThrottle(*this), -1);
+}
+
+struct ThrottleReading {
+    const char* name;
+    int16_t reading;
+    bool reversed;
+    int low, high; // the throttle position must be within
+};
+
+void PrintTo(const ThrottleReading& reading, std::ostream* out) { *out << reading.name; }
+
+struct ThrottleInUse : SetupInUse, ::testing::WithParamInterface<ThrottleReading> {
+    void SetUp() override { SetupInUse::SetUp(); }
+    void TearDown() override { SetupInUse::TearDown(); }
+};
+
+// Idle and its dead zone (3 % of the travel) give 0, full 65535, and the
+// travel between maps linearly, whichever way the stick reads.
+TEST_P(ThrottleInUse, GivesThrottlePositionsFromIdleToFull)
+{
+    const ThrottleReading& throttle = GetParam();
+    std::string section = THROTTLE_SECTION;
+    WriteSetupFile(GOOD_FILE + (throttle.reversed ? Replace(section, "reversed = no", "reversed = yes") : section));
+    AttachAndCapture("Bench Transmitter");
+    SetAxis(device, 3, throttle.reading);
+    int position = NextThrottle(*this);
+    EXPECT_GE(position, throttle.low);
+    EXPECT_LE(position, throttle.high);
+}
+
+INSTANTIATE_TEST_SUITE_P(Readings, ThrottleInUse, ::testing::Values(
+    ThrottleReading{"idle", -30000, false, 0, 0},
+    ThrottleReading{"within_the_dead_zone", -28500, false, 0, 0},
+    ThrottleReading{"below_idle", -32768, false, 0, 0},
+    ThrottleReading{"half_past_the_dead_zone", -30000 + 1800 + 29100, false, 32767, 32768},
+    ThrottleReading{"a_quarter_past_the_dead_zone", -30000 + 1800 + 14550, false, 16383, 16384},
+    ThrottleReading{"full", 30000, false, 65535, 65535},
+    ThrottleReading{"past_full", 32767, false, 65535, 65535},
+    ThrottleReading{"reversed_idle", 30000, true, 0, 0},
+    ThrottleReading{"reversed_full", -30000, true, 65535, 65535}),
+    [](const ::testing::TestParamInfo<ThrottleReading>& info) { return std::string(info.param.name); });
+
+// Through the window procedure the throttle follows the stick, step by step
+// as it is raised, not in the keys' five steps.
+TEST_F(SetupInUse, TheThrottleFollowsTheStickThroughTheWindowProcedure)
+{
+    WriteSetupFile(GOOD_FILE + std::string(THROTTLE_SECTION));
+    AttachAndCapture("Bench Transmitter");
+    g_fullThrust = 0.8f;
+    g_joystickEnabled = true;
+    float last = -1;
+    for (int reading = -30000; reading <= 30000; reading += 6000) {
+        SetAxis(device, 3, (int16_t)reading);
+        for (const TakenMessage& one : TakeFor(40))
+            MainWindowProc(one.message.window, one.message.id, one.message.wParam, one.message.lParam);
+        EXPECT_GT(g_aircraft.thrust, last) << "reading " << reading;
+        last = g_aircraft.thrust;
+    }
+    EXPECT_FLOAT_EQ(last, 0.8f);
+    g_joystickEnabled = false;
+    ForgetThrottleStick();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <future>
@@ -137,6 +138,21 @@ struct Calibration : SdlJoystickTest {
         SetAxis(device, 1, elevator);
         terminal.Type("\n");
     }
+    void SkipThrottle(Terminal& terminal)
+    {
+        ASSERT_TRUE(terminal.WaitFor("5. Move the throttle stick to idle")) << terminal.seen;
+        terminal.Type("n\n");
+    }
+    // Steps 5 and 6 on axis 3, from the idle reading to the full one.
+    void MoveThrottle(Terminal& terminal, int16_t idle, int16_t full)
+    {
+        ASSERT_TRUE(terminal.WaitFor("5. Move the throttle stick to idle")) << terminal.seen;
+        SetAxis(device, 3, idle);
+        terminal.Type("\n");
+        ASSERT_TRUE(terminal.WaitFor("6. Move the throttle stick to full")) << terminal.seen;
+        SetAxis(device, 3, full);
+        terminal.Type("\n");
+    }
 };
 
 TEST_F(Calibration, RecordsTheAxesTheirTravelRestAndReversalAndSavesOnYes)
@@ -145,7 +161,9 @@ TEST_F(Calibration, RecordsTheAxesTheirTravelRestAndReversalAndSavesOnYes)
     SweepSticks(terminal);
     HoldAileronRight(terminal);
     HoldElevatorBack(terminal, 29000);
+    SkipThrottle(terminal);
     ASSERT_TRUE(terminal.WaitFor("[y/N]")) << terminal.seen;
+    EXPECT_NE(terminal.seen.find("no throttle stick: keys 1 to 5 set the throttle"), std::string::npos) << terminal.seen;
     EXPECT_NE(terminal.seen.find("aileron  axis 2, from -21000 to 23000, rest 1000, reversed"), std::string::npos)
         << terminal.seen;
     EXPECT_NE(terminal.seen.find("elevator axis 1, from -30000 to 29000, rest -400\n"), std::string::npos)
@@ -167,6 +185,64 @@ TEST_F(Calibration, RecordsTheAxesTheirTravelRestAndReversalAndSavesOnYes)
     EXPECT_EQ(setup.elevator.rest, -400);
     EXPECT_EQ(setup.elevator.maximum, 29000);
     EXPECT_FALSE(setup.elevator.reversed);
+    EXPECT_FALSE(setup.hasThrottle);
+    EXPECT_EQ(setup.aileron.rate, 100);
+    EXPECT_EQ(setup.aileron.expo, 0);
+}
+
+struct ThrottleCase {
+    const char* name;
+    int16_t idle, full; // readings of axis 3
+    bool reversed;
+};
+
+struct ThrottleCalibration : Calibration, ::testing::WithParamInterface<ThrottleCase> {
+    void SetUp() override { Calibration::SetUp(); }
+    void TearDown() override { Calibration::TearDown(); }
+};
+
+TEST_P(ThrottleCalibration, RecordsTheThrottleAxisItsEndsAndDirection)
+{
+    const ThrottleCase& throttle = GetParam();
+    Terminal terminal(Tool());
+    SweepSticks(terminal);
+    HoldAileronRight(terminal);
+    HoldElevatorBack(terminal, 29000);
+    MoveThrottle(terminal, throttle.idle, throttle.full);
+    ASSERT_TRUE(terminal.WaitFor("[y/N]")) << terminal.seen;
+    EXPECT_NE(terminal.seen.find("throttle axis 3, idle " + std::to_string(throttle.idle) + ", full " +
+                                 std::to_string(throttle.full)),
+              std::string::npos)
+        << terminal.seen;
+    terminal.Type("y\n");
+    EXPECT_EQ(terminal.Finish(), 0);
+    JoystickSetup setup;
+    std::string problem;
+    ASSERT_EQ(ReadJoystickSetup(SetupFilePath(), &setup, &problem), SETUP_READ) << problem;
+    ASSERT_TRUE(setup.hasThrottle);
+    EXPECT_EQ(setup.throttle.axis, 3);
+    EXPECT_EQ(setup.throttle.minimum, std::min(throttle.idle, throttle.full));
+    EXPECT_EQ(setup.throttle.maximum, std::max(throttle.idle, throttle.full));
+    EXPECT_EQ(setup.throttle.reversed, throttle.reversed);
+    EXPECT_EQ(setup.aileron.axis, 2) << "the sticks are as found before";
+    EXPECT_EQ(setup.elevator.axis, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, ThrottleCalibration, ::testing::Values(
+    ThrottleCase{"up_reads_higher", -32768, 32767, false},
+    ThrottleCase{"up_reads_lower", 31000, -30000, true}),
+    [](const ::testing::TestParamInfo<ThrottleCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Calibration, AThrottleStickThatHardlyMovedIsCaughtAndNothingSaved)
+{
+    Terminal terminal(Tool());
+    SweepSticks(terminal);
+    HoldAileronRight(terminal);
+    HoldElevatorBack(terminal, 29000);
+    MoveThrottle(terminal, -32768, -31000);
+    EXPECT_TRUE(terminal.WaitFor("The throttle stick hardly moved")) << terminal.seen;
+    EXPECT_EQ(terminal.Finish(), 1);
+    EXPECT_NE(access(SetupFilePath().c_str(), F_OK), 0);
 }
 
 TEST_F(Calibration, AnythingButYesSavesNothing)
@@ -175,6 +251,7 @@ TEST_F(Calibration, AnythingButYesSavesNothing)
     SweepSticks(terminal);
     HoldAileronRight(terminal);
     HoldElevatorBack(terminal, 29000);
+    SkipThrottle(terminal);
     ASSERT_TRUE(terminal.WaitFor("[y/N]"));
     terminal.Type("\n");
     EXPECT_EQ(terminal.Finish(), 0);
@@ -210,6 +287,7 @@ TEST_F(Calibration, WithNowhereToSaveSaysSoFirstThenShowsTheResultWithoutAsking)
     SweepSticks(terminal);
     HoldAileronRight(terminal);
     HoldElevatorBack(terminal, 29000);
+    SkipThrottle(terminal);
     EXPECT_TRUE(terminal.WaitFor("elevator axis 1, from -30000 to 29000, rest -400\n")) << terminal.seen;
     EXPECT_TRUE(terminal.WaitFor("Nothing saved.")) << terminal.seen;
     EXPECT_EQ(terminal.Finish(), 1);
