@@ -74,13 +74,15 @@ Unplugged PullOutInFlight(SdlJoystickTest& test, bool joystickSteering)
     g_raceClockRunning = true;
     g_joystickLost = false;
     HandleFor(60);
-    if (joystickSteering)
+    if (joystickSteering) {
         EXPECT_NE(g_aircraft.aileronInput, 0.0f) << "the stick steered before it went";
+    }
     test.Detach(device);
     HandleFor(60);
     Unplugged after = {g_flying, g_joystickLost, g_aircraft.aileronInput, g_aircraft.elevatorInput};
-    if (joystickSteering)
+    if (joystickSteering) {
         EXPECT_EQ(g_raceClockRunning, g_flying) << "the race clock stops with the flight";
+    }
     g_joystickEnabled = false;
     g_flying = false;
     g_raceClockRunning = false;
