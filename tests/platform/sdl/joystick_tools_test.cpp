@@ -317,6 +317,7 @@ TEST_F(Calibration, AFileThatCannotBeWrittenIsSaidAndNothingSaved)
     SweepSticks(terminal);
     HoldAileronRight(terminal);
     HoldElevatorBack(terminal, 29000);
+    SkipThrottle(terminal);
     ASSERT_TRUE(terminal.WaitFor("[y/N]")) << terminal.seen;
     terminal.Type("y\n");
     EXPECT_TRUE(terminal.WaitFor("Cannot write " + path + "; nothing saved.")) << terminal.seen;
