@@ -9,13 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/posix/text_file.h"
 
 static const int MAX_AXIS_INDEX = 255;
 // Long enough for the device line of the longest name with every byte escaped.
@@ -23,9 +21,6 @@ static const size_t MAX_LINE = sizeof "device = \"\"" + 4 * MAX_DEVICE_NAME;
 // A setup is a few hundred bytes: anything much larger is no setup, and
 // reading it through would only hold up the start.
 static const off_t MAX_FILE_BYTES = 64 * 1024;
-// Folders the program makes for its setup are the user's own, as the XDG
-// base directory convention asks.
-static const mode_t FOLDER_MODE = 0700;
 
 // A key of a stick's section: a whole number within its range, or yes/no.
 struct AxisKey {
@@ -353,21 +348,12 @@ static bool ParseSetup(FILE* file, JoystickSetup* setup, std::string* problem)
 // The file, opened as the data files are: only a regular one, and opening never waits.
 static SetupReadResult OpenSetupFile(const std::string& path, FILE** file, std::string* problem)
 {
-    *file = OpenRegularFile(path.c_str(), "r");
-    int openError = errno;
-    struct stat status;
-    if (!*file) {
-        if (stat(path.c_str(), &status) != 0)
-            openError = errno;
-        else if (!S_ISREG(status.st_mode)) {
-            *problem = "not a regular file";
-            return SETUP_DAMAGED;
-        }
-        if (openError == ENOENT)
-            return SETUP_MISSING;
-        *problem = strerror(openError);
+    TextFileOpened opened = OpenTextFile(path, file, problem);
+    if (opened == TEXT_FILE_MISSING)
+        return SETUP_MISSING;
+    if (opened == TEXT_FILE_UNREADABLE)
         return SETUP_DAMAGED;
-    }
+    struct stat status;
     if (fstat(fileno(*file), &status) == 0 && status.st_size > MAX_FILE_BYTES) {
         *problem = "larger than " + std::to_string(MAX_FILE_BYTES / 1024) + " KB, which no joystick setup is";
         fclose(*file);
@@ -395,17 +381,6 @@ SetupReadResult ReadJoystickSetup(const std::string& path, JoystickSetup* setup,
 }
 
 // ---- Writing ----------------------------------------------------------------
-
-// mkdir -p for the folders above the file.
-static bool MakeFolders(const std::string& path)
-{
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        std::string folder = path.substr(0, slash);
-        if (mkdir(folder.c_str(), FOLDER_MODE) != 0 && errno != EEXIST)
-            return false;
-    }
-    return true;
-}
 
 static std::string SetupText(const JoystickSetup& setup)
 {
@@ -438,28 +413,7 @@ static std::string SetupText(const JoystickSetup& setup)
     return text;
 }
 
-// The old file stays whole until the new one is: the new one is written
-// beside it, flushed to the disk, then renamed over it.
 bool WriteJoystickSetup(const std::string& path, const JoystickSetup& setup)
 {
-    if (path.empty() || setup.device.size() > MAX_DEVICE_NAME || !MakeFolders(path))
-        return false;
-    std::string temporary = path + ".XXXXXX";
-    int descriptor = mkostemp(&temporary[0], O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    FILE* file = fdopen(descriptor, "w");
-    if (!file) {
-        close(descriptor);
-        unlink(temporary.c_str());
-        return false;
-    }
-    std::string text = SetupText(setup);
-    bool written = fwrite(text.data(), 1, text.size(), file) == text.size() && fflush(file) == 0 &&
-                   fsync(descriptor) == 0;
-    written = fclose(file) == 0 && written;
-    if (written && rename(temporary.c_str(), path.c_str()) == 0)
-        return true;
-    unlink(temporary.c_str());
-    return false;
+    return !path.empty() && setup.device.size() <= MAX_DEVICE_NAME && SaveTextFile(path, SetupText(setup));
 }

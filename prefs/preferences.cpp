@@ -6,16 +6,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "aids/aids.h"
-#include "platform/platform.h"
+#include "platform/posix/text_file.h"
 #include "sound/sound.h"
 
 static const size_t MAX_LINE = 256;
-static const mode_t PRIVATE_FOLDER = 0700;
 
 // The remembered aids, in the file's order. Slow motion is a practice speed
 // for the flight at hand, and starts off in every run.
@@ -140,19 +136,16 @@ void ReadPreferences()
     if (path.empty())
         return;
     // As the data files are opened: a FIFO in its place would hold up the start.
-    FILE* file = OpenRegularFile(path.c_str(), "r");
-    if (!file) {
-        int error = errno;
-        struct stat status;
-        if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
-            fprintf(stderr, "zephyr: %s: not a regular file; the aids start off\n", path.c_str());
-        else if (error != ENOENT)
-            fprintf(stderr, "zephyr: %s: %s; the aids start off\n", path.c_str(), strerror(error));
+    FILE* file = nullptr;
+    std::string problem;
+    TextFileOpened opened = OpenTextFile(path, &file, &problem);
+    if (opened != TEXT_FILE_OPENED) {
+        if (opened == TEXT_FILE_UNREADABLE)
+            fprintf(stderr, "zephyr: %s: %s; the aids start off\n", path.c_str(), problem.c_str());
         return;
     }
     AidChoices read;
     bool soundChosen = true;
-    std::string problem;
     if (ParsePreferences(file, &read, &soundChosen, &problem)) {
         read.slowMotion = g_aids.slowMotion;
         g_aids = read;
@@ -165,57 +158,12 @@ void ReadPreferences()
     fclose(file);
 }
 
-// mkdir -p for the folders above the file; the new ones private.
-static bool MakeFolders(const std::string& path)
-{
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        std::string folder = path.substr(0, slash);
-        if (mkdir(folder.c_str(), PRIVATE_FOLDER) != 0 && errno != EEXIST)
-            return false;
-    }
-    return true;
-}
-
-static bool WriteAll(int fd, const std::string& text)
-{
-    size_t written = 0;
-    while (written < text.size()) {
-        ssize_t n = write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        written += (size_t)n;
-    }
-    return true;
-}
-
-// A crash or a full disk at any moment leaves either the old file or the new
-// one, never half of one.
-static bool ReplaceFile(const std::string& path, const std::string& text)
-{
-    if (!MakeFolders(path))
-        return false;
-    std::string temporary = path + ".new";
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    bool good = WriteAll(fd, text) && fsync(fd) == 0;
-    good = close(fd) == 0 && good;
-    if (good && rename(temporary.c_str(), path.c_str()) == 0)
-        return true;
-    int error = errno;
-    unlink(temporary.c_str());
-    errno = error;
-    return false;
-}
-
 void WritePreferences()
 {
     std::string path = PreferencesPath();
     if (path.empty())
         return;
-    if (!ReplaceFile(path, PreferencesText(g_aids, g_soundChosen)))
+    if (!SaveTextFile(path, PreferencesText(g_aids, g_soundChosen)))
         fprintf(stderr, "zephyr: %s cannot be written: %s; the choice holds for this flight only\n",
                 path.c_str(), strerror(errno));
 }

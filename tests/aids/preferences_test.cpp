@@ -1,11 +1,13 @@
 // zephyr.conf: what start-up takes and refuses, and how a switched aid is
 // written. A damaged file costs one line on standard error and leaves every
 // aid off; a written one is whole or not there.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <future>
 
 #include "aids_fixture.h"
@@ -34,6 +36,19 @@ struct Preferences : AidFrames {
         testing::internal::CaptureStderr();
         ReadPreferences();
         return testing::internal::GetCapturedStderr();
+    }
+    // The names in a folder but . and .., each followed by a blank, in the order listed.
+    static std::string FolderEntries(const std::string& folder)
+    {
+        std::string names;
+        DIR* listing = opendir(folder.c_str());
+        if (!listing)
+            return "(no folder)";
+        while (dirent* entry = readdir(listing))
+            if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
+                names += std::string(entry->d_name) + " ";
+        closedir(listing);
+        return names;
     }
     static bool AllOff()
     {
@@ -136,7 +151,7 @@ TEST_F(Preferences, EachRememberedKeyWritesTheWholeFileAtOnce)
         EXPECT_NE(ReadFile().find(k.line), std::string::npos) << ReadFile();
     }
     EXPECT_EQ(ReadFile(), PreferencesText(g_aids, g_soundChosen));
-    EXPECT_NE(access((Path() + ".new").c_str(), F_OK), 0) << "no temporary file is left beside it";
+    EXPECT_EQ(FolderEntries(configHome + "/zephyr"), "zephyr.conf ") << "no temporary file is left beside it";
     struct stat folder;
     ASSERT_EQ(stat((configHome + "/zephyr").c_str(), &folder), 0);
     EXPECT_EQ(folder.st_mode & 0777, 0700u);
