@@ -114,6 +114,25 @@ static void DescribeSetupFile(FILE* out)
     }
 }
 
+static std::vector<std::string> AttachedNames()
+{
+    std::vector<std::string> names;
+    for (int index = 0; index < SDL_NumJoysticks(); index++) {
+        const char* name = SDL_JoystickNameForIndex(index);
+        names.push_back(name ? name : "");
+    }
+    return names;
+}
+
+// The one the simulator would fly with, as the backend chooses it.
+static int FlownJoystick()
+{
+    JoystickSetup setup;
+    std::string problem;
+    bool haveSetup = ReadJoystickSetup(JoystickSetupPath(), &setup, &problem) == SETUP_READ;
+    return ChooseFlownJoystick(AttachedNames(), haveSetup ? setup.device : std::string(), haveSetup);
+}
+
 int WatchJoysticks(int inputFd, FILE* out, uint32_t watchMilliseconds)
 {
     int count = SDL_NumJoysticks();
@@ -121,19 +140,20 @@ int WatchJoysticks(int inputFd, FILE* out, uint32_t watchMilliseconds)
         fprintf(out, "%s\n", NONE_ATTACHED);
         return 0;
     }
+    int flown = FlownJoystick();
     for (int index = 0; index < count; index++) {
         const char* name = SDL_JoystickNameForIndex(index);
         SDL_Joystick* joystick = SDL_JoystickOpen(index);
         fprintf(out, "joystick %d: %s, %d axes%s\n", index, name ? name : "(no name)",
-                joystick ? SDL_JoystickNumAxes(joystick) : 0, index == 0 ? " (Zephyr flies with this one)" : "");
+                joystick ? SDL_JoystickNumAxes(joystick) : 0, index == flown ? " (Zephyr flies with this one)" : "");
         if (joystick)
             SDL_JoystickClose(joystick);
     }
     DescribeSetupFile(out);
-    SDL_Joystick* first = SDL_JoystickOpen(0);
+    SDL_Joystick* first = SDL_JoystickOpen(flown);
     if (!first)
         return 1;
-    fprintf(out, "Axes of joystick 0 for %u s (Enter stops): move each stick to see its axis.\n",
+    fprintf(out, "Axes of joystick %d for %u s (Enter stops): move each stick to see its axis.\n", flown,
             (unsigned)(watchMilliseconds / 1000));
     std::string shown;
     LineInput input = {inputFd, std::string(), std::string(), false};
@@ -254,9 +274,29 @@ int RunCalibration(int inputFd, FILE* out, const std::string& path)
         fprintf(out, "%s\n", NONE_ATTACHED);
         return 1;
     }
-    SDL_Joystick* joystick = SDL_JoystickOpen(0);
+    LineInput input = {inputFd, std::string(), std::string(), false};
+    int chosen = 0;
+    if (SDL_NumJoysticks() > 1) {
+        std::vector<std::string> names = AttachedNames();
+        for (size_t index = 0; index < names.size(); index++)
+            fprintf(out, "joystick %zu: %s\n", index, names[index].c_str());
+        fprintf(out, "Which joystick do you fly with? [0-%zu, Enter for 0] ", names.size() - 1);
+        fflush(out);
+        if (!ReadLine(input, [] {})) {
+            fprintf(out, "\nStopped; nothing saved.\n");
+            return StopRequested() ? EXIT_CODE_ON_STOP : 1;
+        }
+        char* end = nullptr;
+        long number = input.line.empty() ? 0 : strtol(input.line.c_str(), &end, 10);
+        if (!input.line.empty() && (*end != '\0' || number < 0 || number >= (long)names.size())) {
+            fprintf(out, "There is no joystick %s; nothing saved.\n", input.line.c_str());
+            return 1;
+        }
+        chosen = (int)number;
+    }
+    SDL_Joystick* joystick = SDL_JoystickOpen(chosen);
     if (!joystick || SDL_JoystickNumAxes(joystick) < 2) {
-        fprintf(out, "Joystick 0 needs at least two axes.\n");
+        fprintf(out, "Joystick %d needs at least two axes.\n", chosen);
         if (joystick)
             SDL_JoystickClose(joystick);
         return 1;
@@ -264,9 +304,10 @@ int RunCalibration(int inputFd, FILE* out, const std::string& path)
     const char* name = SDL_JoystickName(joystick);
     JoystickSetup setup = DefaultJoystickSetup();
     setup.device = name ? name : "";
-    fprintf(out, "Setting up joystick 0: %s, %d axes.\n", setup.device.c_str(), SDL_JoystickNumAxes(joystick));
+    fprintf(out, "Setting up joystick %d: %s, %d axes.\n", chosen, setup.device.c_str(),
+            SDL_JoystickNumAxes(joystick));
     if (SDL_NumJoysticks() > 1)
-        fprintf(out, "Zephyr flies with joystick 0; unplug the others to set up another.\n");
+        fprintf(out, "Once saved, Zephyr flies with this one whenever it is attached.\n");
     // Said before the pilot does the work, not after.
     bool canSave = !path.empty() && setup.device.size() <= MAX_DEVICE_NAME;
     if (path.empty())
@@ -277,7 +318,6 @@ int RunCalibration(int inputFd, FILE* out, const std::string& path)
                      "shown, and nothing is saved.\n",
                 MAX_DEVICE_NAME);
 
-    LineInput input = {inputFd, std::string(), std::string(), false};
     std::vector<int> low = ReadAxes(joystick), high = low, rest, aileronHeld, elevatorHeld;
     std::string shown;
     // Only the axes moved so far are shown, so the line fits a terminal.

@@ -77,6 +77,14 @@ std::string JoystickSetupPath()
     return std::string();
 }
 
+int ChooseFlownJoystick(const std::vector<std::string>& attached, const std::string& setupDevice, bool haveSetup)
+{
+    for (size_t index = 0; haveSetup && index < attached.size(); index++)
+        if (attached[index] == setupDevice)
+            return (int)index;
+    return attached.empty() ? -1 : 0;
+}
+
 // ---- The device name's quoting --------------------------------------------
 
 // The one way a name is written: in double quotes, a backslash before a quote

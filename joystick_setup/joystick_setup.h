@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // Readings as SDL gives them: -32768 (left, forward) to 32767 (right, back).
 static const int AXIS_READING_MIN = -32768;
@@ -56,3 +57,8 @@ SetupReadResult ReadJoystickSetup(const std::string& path, JoystickSetup* setup,
 // when it cannot, the old file then left as it was.
 bool WriteJoystickSetup(const std::string& path, const JoystickSetup& setup);
 
+
+// Which of the attached joysticks (their names, in SDL's order) Zephyr flies
+// with: the one the setup names, the first of them when several have its
+// name; else the first attached. -1 when none is attached.
+int ChooseFlownJoystick(const std::vector<std::string>& attached, const std::string& setupDevice, bool haveSetup);

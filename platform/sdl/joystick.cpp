@@ -1,9 +1,10 @@
-// The real platform's joystick 1: the first attached device, opened when the
-// window captures it and again whenever one is plugged in, turned into
-// MSG_JOY1MOVE messages between frames.
+// The real platform's joystick 1: the device joystick.ini names, else the
+// first attached, opened when the window captures it and again whenever one
+// is plugged in, turned into MSG_JOY1MOVE messages between frames.
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -100,19 +101,28 @@ static void ReadSetupFile()
         fprintf(stderr, "zephyr: %s: %s; axes 0 and 1 steer\n", path.c_str(), problem.c_str());
 }
 
-static void OpenFirstJoystick()
+// The joystick the setup file names when it is attached, else the first.
+static void OpenFlownJoystick()
 {
-    if (!s_joystick && SDL_NumJoysticks() > 0) {
-        s_joystick = SDL_JoystickOpen(0);
-        ChooseSetup();
+    if (s_joystick)
+        return;
+    std::vector<std::string> names;
+    for (int index = 0; index < SDL_NumJoysticks(); index++) {
+        const char* name = SDL_JoystickNameForIndex(index);
+        names.push_back(name ? name : "");
     }
+    int flown = ChooseFlownJoystick(names, s_fileSetup.device, s_fileSetupRead);
+    if (flown < 0)
+        return;
+    s_joystick = SDL_JoystickOpen(flown);
+    ChooseSetup();
 }
 
 void TrackJoystickDevice(const SDL_JoyDeviceEvent& event)
 {
     if (event.type == SDL_JOYDEVICEADDED) {
         if (s_joystickCaptured)
-            OpenFirstJoystick();
+            OpenFlownJoystick();
         return;
     }
     if (s_joystick && event.which == SDL_JoystickInstanceID(s_joystick)) {
@@ -120,7 +130,7 @@ void TrackJoystickDevice(const SDL_JoyDeviceEvent& event)
         s_joystick = nullptr;
         if (s_joystickCaptured && WindowAlive())
             Enqueue(MSG_JOY1LOST, 0, 0);
-        OpenFirstJoystick();
+        OpenFlownJoystick();
     }
 }
 
@@ -154,9 +164,10 @@ bool CaptureJoystick(WindowHandle window)
         return false;
     s_joystickCaptured = true;
     ReadSetupFile();
-    if (s_joystick)
-        ChooseSetup();
-    else
-        OpenFirstJoystick();
+    if (s_joystick) {
+        SDL_JoystickClose(s_joystick);
+        s_joystick = nullptr;
+    }
+    OpenFlownJoystick();
     return s_joystick != nullptr;
 }

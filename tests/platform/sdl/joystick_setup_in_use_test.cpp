@@ -108,6 +108,40 @@ TEST_F(SetupInUse, AFileNamingAMissingAxisFallsBackToTheDefaults)
     EXPECT_EQ(PositionAt(0, 32767) & 0xFFFF, 65535);
 }
 
+// With several attached, the one the file names flies, wherever it stands
+// in SDL's order; the first attached when the file names none of them.
+TEST_F(SetupInUse, OfSeveralJoysticksTheOneTheFileNamesFlies)
+{
+    WriteSetupFile(Replace(GOOD_FILE, "  axis = 2", "axis = 1")); // aileron on axis 1, reversed
+    int first = Attach("Game Pad", 4);
+    device = Attach("Bench Transmitter", 4);
+    TakeFor(20);
+    CaptureJoystick(s_window);
+    SetAxis(first, 0, 32767);
+    SetAxis(first, 1, 32767);
+    SetAxis(device, 1, 22000); // the named one's aileron at full left
+    intptr_t packed = 0;
+    ASSERT_TRUE(NextPosition(&packed));
+    EXPECT_EQ(XOf(packed), 0) << "the named joystick's aileron";
+    EXPECT_EQ(YOf(packed) >> 10, 31) << "not the first one's axis 1";
+}
+
+TEST_F(SetupInUse, OfSeveralJoysticksNoneNamedTheFirstFlies)
+{
+    WriteSetupFile(Replace(GOOD_FILE, "Bench Transmitter", "Absent Radio"));
+    int first = Attach("Game Pad", 4);
+    device = Attach("Other Pad", 4);
+    TakeFor(20);
+    ::testing::internal::CaptureStderr();
+    CaptureJoystick(s_window);
+    ::testing::internal::GetCapturedStderr();
+    SetAxis(first, 0, 32767);
+    SetAxis(device, 0, -32768);
+    intptr_t packed = 0;
+    ASSERT_TRUE(NextPosition(&packed));
+    EXPECT_EQ(XOf(packed), 65535);
+}
+
 // The throttle position that comes with the stick position; -1 for none.
 int NextThrottle(SdlJoystickTest& test)
 {

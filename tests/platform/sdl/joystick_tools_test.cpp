@@ -379,7 +379,73 @@ TEST_F(SdlJoystickTest, ACalibrationForANameTooLongToKeepSaysSoFirstAndSavesNoth
     EXPECT_NE(access(path.c_str(), F_OK), 0);
 }
 
+// With more than one attached, --calibrate asks which to set up, and the
+// name it saves is that one's.
+TEST_F(Calibration, WithTwoJoysticksAsksWhichAndSetsUpThatOne)
+{
+    int second = Attach("Second Radio", 3);
+    Terminal terminal(Tool());
+    ASSERT_TRUE(terminal.WaitFor("joystick 1: Second Radio")) << terminal.seen;
+    ASSERT_TRUE(terminal.WaitFor("Which joystick do you fly with? [0-1, Enter for 0]")) << terminal.seen;
+    terminal.Type("1\n");
+    ASSERT_TRUE(terminal.WaitFor("Setting up joystick 1: Second Radio, 3 axes.")) << terminal.seen;
+    ASSERT_TRUE(terminal.WaitFor("1. Move both sticks"));
+    for (int axis = 0; axis < 2; axis++) {
+        SetAxis(second, axis, -30000);
+        ASSERT_TRUE(terminal.WaitFor(std::to_string(axis) + ":-30000..0")) << terminal.seen;
+        SetAxis(second, axis, 30000);
+        ASSERT_TRUE(terminal.WaitFor(std::to_string(axis) + ":-30000..30000")) << terminal.seen;
+        SetAxis(second, axis, 0);
+    }
+    terminal.Type("\n");
+    ASSERT_TRUE(terminal.WaitFor("2. Let go"));
+    terminal.Type("\n");
+    ASSERT_TRUE(terminal.WaitFor("3. Hold the aileron"));
+    SetAxis(second, 0, 30000);
+    terminal.Type("\n");
+    ASSERT_TRUE(terminal.WaitFor("4. Hold the elevator"));
+    SetAxis(second, 0, 0);
+    SetAxis(second, 1, 30000);
+    terminal.Type("\n");
+    ASSERT_TRUE(terminal.WaitFor("5. Move the throttle stick to idle")) << terminal.seen;
+    terminal.Type("n\n");
+    ASSERT_TRUE(terminal.WaitFor("[y/N]")) << terminal.seen;
+    terminal.Type("y\n");
+    EXPECT_EQ(terminal.Finish(), 0);
+    JoystickSetup setup;
+    std::string problem;
+    ASSERT_EQ(ReadJoystickSetup(SetupFilePath(), &setup, &problem), SETUP_READ) << problem;
+    EXPECT_EQ(setup.device, "Second Radio");
+}
+
+TEST_F(Calibration, WithTwoJoysticksANumberNotAttachedSavesNothing)
+{
+    Attach("Second Radio", 3);
+    Terminal terminal(Tool());
+    ASSERT_TRUE(terminal.WaitFor("Which joystick do you fly with?")) << terminal.seen;
+    terminal.Type("2\n");
+    EXPECT_TRUE(terminal.WaitFor("There is no joystick 2; nothing saved.")) << terminal.seen;
+    EXPECT_EQ(terminal.Finish(), 1);
+}
+
 using JoystickList = SdlJoystickTest;
+
+TEST_F(JoystickList, MarksTheJoystickTheSetupFileNamesAsTheOneFlown)
+{
+    if (SDL_NumJoysticks() > 0)
+        GTEST_SKIP() << "a real joystick is attached";
+    JoystickSetup setup = DefaultJoystickSetup();
+    setup.device = "Second Pad";
+    ASSERT_TRUE(WriteJoystickSetup(SetupFilePath(), setup));
+    Attach("First Radio", 3);
+    Attach("Second Pad", 2);
+    Terminal terminal([](int keyboard, FILE* screen) { return WatchJoysticks(keyboard, screen, 60000); });
+    EXPECT_TRUE(terminal.WaitFor("joystick 0: First Radio, 3 axes\n")) << terminal.seen;
+    EXPECT_TRUE(terminal.WaitFor("joystick 1: Second Pad, 2 axes (Zephyr flies with this one)\n")) << terminal.seen;
+    EXPECT_TRUE(terminal.WaitFor("Axes of joystick 1")) << terminal.seen;
+    terminal.Type("\n");
+    EXPECT_EQ(terminal.Finish(), 0);
+}
 
 TEST_F(JoystickList, WithNoneAttachedSaysSoAndEndsWell)
 {
