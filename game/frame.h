@@ -65,6 +65,9 @@ const float NOSE_LOW_LIMIT = -15.0f;
 // DrawJudgement shows what it found.
 Judgement JudgeGroundContact(const Aircraft& aircraft);
 void DrawJudgement(const Judgement& judgement);
+// The verdict the pilot reads: a pylon hit is drawn over a ground verdict of
+// the same frame. Null when there is none.
+const char* ShownVerdict(const Judgement& judgement);
 // The verdict the judgement would draw for the aircraft as it is: nullptr
 // while it is not below the ground, else the message of the first row that
 // holds. Draws nothing, so flights can be judged without a screen.

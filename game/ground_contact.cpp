@@ -90,3 +90,8 @@ void DrawJudgement(const Judgement& judgement)
     }
     glEnable(GL_TEXTURE_2D);
 }
+
+const char* ShownVerdict(const Judgement& judgement)
+{
+    return judgement.pylonHit ? judgement.pylonHit : judgement.verdict;
+}

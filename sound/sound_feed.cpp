@@ -51,8 +51,7 @@ void FeedSound(const Aircraft& aircraft, const Judgement& judgement)
     parameters.airspeed = aircraft.speed;
     parameters.distance = ViewerDistance(aircraft);
     parameters.view = g_viewMode;
-    // A pylon hit is drawn over a ground verdict of the same frame.
-    CountVerdict(parameters, judgement.pylonHit ? judgement.pylonHit : judgement.verdict);
+    CountVerdict(parameters, ShownVerdict(judgement));
     CountLaps(parameters);
     HandSoundParameters(parameters);
 }

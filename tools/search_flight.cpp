@@ -100,6 +100,5 @@ const char* StepFrame(const Keys& keys)
     g_clockMs += (uint32_t)std::lround(g_frameSeconds * 1000);
     SetClockMilliseconds(g_clockMs);
     PollKeyboard();
-    const FrameFindings findings = AdvanceFrame();
-    return findings.judgement.pylonHit ? findings.judgement.pylonHit : findings.judgement.verdict;
+    return ShownVerdict(AdvanceFrame().judgement);
 }
