@@ -1,0 +1,63 @@
+#!/bin/bash
+# Auto-zoom on the real binary: the model flies away hands off from the
+# launch; at 10 and 20 s of flight it is paused and its size measured in a
+# screenshot with auto-zoom off and then on. In wireframe (the left button)
+# the model is its yellow, orange and red edges on black, among the ground's
+# green ones, and the view keeps it at the centre, so its size is the box
+# round the reddish pixels there.
+# Usage: auto_zoom.sh BINARY DATA_DIR
+source "$(dirname "$0")/harness.sh"
+binary=$(realpath "$1") data=$2
+[ -f "$data/Zephyr.ini" ] || e2e_fail "no data folder at $data"
+
+CENTRE_AREA=240x240+280+180 # round the window's centre, where the view keeps the model
+GLIDE=1.5                   # s for the field of view to settle after Z
+HOLD=0.3                    # s a key is held: keys are polled once a frame
+
+# Pixels across the model: the larger side of the box round the lit pixels.
+model_size() {
+    local width height
+    read -r width height < <(convert "$1" -crop "$CENTRE_AREA" +repage \
+        -fx '(r > 0.5 && r > g + 0.04 && b < 0.5) ? 1 : 0' -colorspace gray \
+        -bordercolor black -border 1 -trim -format '%w %h' info:)
+    echo $((width > height ? width : height))
+}
+
+e2e_start_display
+e2e_run_program "$binary" "$data"
+e2e_answer_box Options Escape 20 || e2e_fail "the full-screen question was not answered No"
+e2e_wait_title '^Current Frames Per Second: [0-9]+$' 20 || e2e_fail "no frame rate in the title"
+window=$(e2e_program_window)
+e2e_click "$window" 400 500 || e2e_fail "no click for the wireframe"
+
+# Measures off and on while paused; leaves auto-zoom off and the flight going.
+measure() {
+    local at=$1
+    e2e_hold_key p "$HOLD" || e2e_fail "P could not be pressed"
+    sleep "$GLIDE"
+    e2e_grab "$E2E_WORK_DIR/off-$at.ppm"
+    e2e_hold_key z "$HOLD" || e2e_fail "Z could not be pressed"
+    sleep "$GLIDE"
+    e2e_grab "$E2E_WORK_DIR/on-$at.ppm"
+    e2e_hold_key z "$HOLD"
+    sleep "$GLIDE"
+    e2e_hold_key l "$HOLD"
+    off=$(model_size "$E2E_WORK_DIR/off-$at.ppm") on=$(model_size "$E2E_WORK_DIR/on-$at.ppm")
+    echo "at $at s of flight: the model $off pixels across with auto-zoom off, $on on"
+}
+
+e2e_hold_key l "$HOLD" || e2e_fail "L could not be pressed"
+sleep 10
+measure 10
+off10=$off on10=$on
+sleep 10
+measure 20
+off20=$off on20=$on
+
+# 40 pixels across the span by the law, the model seen from behind and below.
+[ "$on10" -ge 30 ] && [ "$on20" -ge 30 ] || e2e_fail "auto-zoom left the model small: $on10 and $on20 pixels"
+[ "$off10" -lt 20 ] && [ "$off20" -lt "$off10" ] || e2e_fail "the model without auto-zoom: $off10 and $off20 pixels"
+[ "$on20" -ge $((off20 * 3)) ] || e2e_fail "at 20 s auto-zoom shows $on20 pixels against $off20"
+e2e_key Escape
+e2e_wait_exit 10 || e2e_fail "Escape did not end the program"
+echo "PASS"
