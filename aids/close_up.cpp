@@ -1,7 +1,8 @@
 // The close-up: while the model looks small in view 1 or 2, an inset in the
 // top left corner shows it from the same eye with a narrow field of view,
-// framed about two and a half times its span, with the sky and the ground
-// behind it, so its bank and heading read at a glance.
+// framed about two and a half times its span, with the sky box behind it, so
+// its bank and heading read at a glance. The terrain is left out: drawn a
+// second time it cost about a fifth of the frame rate, the sky box alone 6 %.
 #include <GL/gl.h>
 #include <cmath>
 
@@ -50,7 +51,6 @@ void DrawCloseUp(const Aircraft& aircraft)
     float view = 2 * std::atan(FRAMED_SPANS * MODEL_SPAN / (2 * distance)) * DEGREES_PER_RADIAN;
     LoadPerspective(view);
 
-    DrawTerrain(g_heightMap);
     DrawSkyBox(500, 0, 500, 2000, 2000, 2000); // the frame's sky box
     glPushMatrix();
     glTranslatef(aircraft.position.x, aircraft.position.y, aircraft.position.z);

@@ -29,11 +29,15 @@ static const float KEY_AILERON = 40;            // the arrow keys' input before 
 static const float PITCH_LEAD_TIME = 0.3f;
 static const float PITCH_MARGIN = 10;
 static const float PITCH_PUSH_BACK = 1.5f;      // elevator per degree beyond the limit
+// In a bank the wing must lift more than the weight to hold the height: the
+// trainer adds this much up elevator times (1 / cos(bank) - 1), as a pilot
+// pulls a little in a turn.
+static const float TURN_PULL = 20;
 
 // Approach cue: the flare is due once the height above the ground is no more
 // than this height plus the sink rate times the lead time.
-static const float FLARE_HEIGHT = 4;            // ft
-static const float FLARE_LEAD_TIME = 1.0f;      // s
+static const float FLARE_HEIGHT = 0;            // ft
+static const float FLARE_LEAD_TIME = 1.6f;      // s
 static const float CUE_STEEPEST_BANK = 20;      // degrees; steeper is no straight approach
 
 static float s_pilotAileron, s_pilotElevator;
@@ -77,11 +81,13 @@ static float AidedAileron(const Aircraft& aircraft, float pilot, float bank)
     return Clamp(rollRate * ROLL_RATE_GAIN / (speed * speed), -most, most);
 }
 
-static float AidedElevator(float pilot, float pitchNow)
+static float AidedElevator(float pilot, float pitchNow, float bank)
 {
     float pitch = pitchNow + RateSince(pitchNow, s_lastPitch) * PITCH_LEAD_TIME;
-    float room = TRAINER_PITCH_LIMIT - (pilot > 0 ? pitch : -pitch);
-    float elevator = pilot * Clamp(room / PITCH_MARGIN, 0, 1);
+    float turning = std::fabs(bank) < TRAINER_BANK_LIMIT ? std::fabs(bank) : TRAINER_BANK_LIMIT;
+    float asked = pilot + TURN_PULL * (1 / std::cos(turning / DEGREES_PER_RADIAN) - 1);
+    float room = TRAINER_PITCH_LIMIT - (asked > 0 ? pitch : -pitch);
+    float elevator = asked * Clamp(room / PITCH_MARGIN, 0, 1);
     if (pitch > TRAINER_PITCH_LIMIT)
         elevator -= (pitch - TRAINER_PITCH_LIMIT) * PITCH_PUSH_BACK;
     if (pitch < -TRAINER_PITCH_LIMIT)
@@ -101,7 +107,7 @@ void ApplyTrainer(Aircraft& aircraft)
     s_pilotElevator = aircraft.elevatorInput;
     float bank = BankDegrees(aircraft), pitch = PitchDegrees(aircraft);
     aircraft.aileronInput = AidedAileron(aircraft, s_pilotAileron, bank);
-    aircraft.elevatorInput = AidedElevator(s_pilotElevator, pitch);
+    aircraft.elevatorInput = AidedElevator(s_pilotElevator, pitch, bank);
     s_lastBank = bank;
     s_lastPitch = pitch;
     s_measured = true;

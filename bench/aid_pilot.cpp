@@ -399,7 +399,7 @@ static void MeasureApproaches()
     Settle();
     float bestAltitude = 0;
     int bestCount = -1;
-    for (float down = 10; down <= 34; down += 1) {
+    for (float down = 14; down <= 30; down += 1) {
         int count = 0;
         for (const Approach& a : grid)
             count += LandsFrom(a, false, [&] { return g_aircraft.position.y <= down; });

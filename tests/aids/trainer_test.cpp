@@ -116,3 +116,39 @@ TEST_F(Trainer, TheReadoutsSayItIsOn)
 }
 
 } // namespace
+
+namespace {
+
+// A straight final along the runway with the engine off: the cue shows once
+// the height above the ground is no more than 1.6 s of the sink, and Down held
+// from then lands.
+TEST_F(Trainer, TheFlareCueShowsWhenDueAndDownFromThereLands)
+{
+    Fly({'3'});
+    for (int frame = 0; frame < 10 * FPS; frame++)
+        Fly();
+    g_aircraft.position = Vector3(200, 34, 241);
+    Frame();
+    EXPECT_FALSE(Shows("FLARE: hold Down")) << "not with the engine on";
+    Press('T');
+    while (g_aircraft.position.x < 250)
+        Fly();
+    Fly({'1'});
+    float height = 0, sink = 0;
+    for (int frame = 0; frame < 10 * FPS && !FlareCueShowing(g_aircraft); frame++) {
+        const Vector3& p = g_aircraft.position;
+        height = p.y - DrawnGroundHeight(g_heightMap, p.x, p.z);
+        sink = -g_aircraft.velocity.y;
+        Fly();
+    }
+    EXPECT_GT(height, 1.6f * sink) << "the frame before it was due";
+    EXPECT_GT(height, 10) << "well before the ground";
+    Frame({VKEY_DOWN});
+    ASSERT_TRUE(ShowsAt("FLARE: hold Down", 330, 200));
+    for (int frame = 0; frame < 10 * FPS && !g_flightOver; frame++)
+        Fly({VKEY_DOWN});
+    Frame();
+    EXPECT_TRUE(Shows("Nice landing!"));
+}
+
+} // namespace
