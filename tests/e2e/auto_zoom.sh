@@ -12,7 +12,7 @@ binary=$(realpath "$1") data=$2
 
 CENTRE_AREA=240x240+280+180 # round the window's centre, where the view keeps the model
 GLIDE=1.5                   # s for the field of view to settle after Z
-HOLD=0.3                    # s a key is held: keys are polled once a frame
+PROMPT_AREA=208x18+298+93   # "Press L to launch or continue" at (300, 90), shown while paused
 
 # Pixels across the model: the larger side of the box round the lit pixels.
 model_size() {
@@ -30,23 +30,36 @@ e2e_wait_title '^Current Frames Per Second: [0-9]+$' 20 || e2e_fail "no frame ra
 window=$(e2e_program_window)
 e2e_click "$window" 400 500 || e2e_fail "no click for the wireframe"
 
+# Keys are held until their effect shows, however slowly the frames come.
 # Measures off and on while paused; leaves auto-zoom off and the flight going.
 measure() {
-    local at=$1
-    e2e_hold_key p "$HOLD" || e2e_fail "P could not be pressed"
+    local at=$1 shots=$E2E_WORK_DIR
+    e2e_key_down p || e2e_fail "P could not be pressed"
+    e2e_wait_text "$shots/paused-$at.ppm" "$PROMPT_AREA" text 10 || e2e_fail "P did not pause at $at s"
+    e2e_key_up p
     sleep "$GLIDE"
-    e2e_grab "$E2E_WORK_DIR/off-$at.ppm"
-    e2e_hold_key z "$HOLD" || e2e_fail "Z could not be pressed"
+    e2e_grab "$shots/off-$at.ppm"
+    e2e_key_down z || e2e_fail "Z could not be pressed"
+    e2e_wait_picture "$shots/off-$at.ppm" "$shots/zooming-$at.ppm" "$CENTRE_AREA" differs 10 ||
+        e2e_fail "Z did not zoom at $at s"
+    e2e_key_up z
     sleep "$GLIDE"
-    e2e_grab "$E2E_WORK_DIR/on-$at.ppm"
-    e2e_hold_key z "$HOLD"
+    e2e_grab "$shots/on-$at.ppm"
+    e2e_key_down z
+    e2e_wait_picture "$shots/on-$at.ppm" "$shots/widening-$at.ppm" "$CENTRE_AREA" differs 10 ||
+        e2e_fail "Z did not switch auto-zoom off at $at s"
+    e2e_key_up z
     sleep "$GLIDE"
-    e2e_hold_key l "$HOLD"
-    off=$(model_size "$E2E_WORK_DIR/off-$at.ppm") on=$(model_size "$E2E_WORK_DIR/on-$at.ppm")
+    e2e_key_down l
+    e2e_wait_text "$shots/going-$at.ppm" "$PROMPT_AREA" clear 10 || e2e_fail "L did not continue at $at s"
+    e2e_key_up l
+    off=$(model_size "$shots/off-$at.ppm") on=$(model_size "$shots/on-$at.ppm")
     echo "at $at s of flight: the model $off pixels across with auto-zoom off, $on on"
 }
 
-e2e_hold_key l "$HOLD" || e2e_fail "L could not be pressed"
+e2e_key_down l || e2e_fail "L could not be pressed"
+e2e_wait_text "$E2E_WORK_DIR/launched.ppm" "$PROMPT_AREA" clear 10 || e2e_fail "L did not launch"
+e2e_key_up l
 sleep 10
 measure 10
 off10=$off on10=$on
