@@ -3,7 +3,6 @@
 #include <GL/gl.h>
 #include <cmath>
 
-#include "gl_capture.h"
 #include "render/scene.h"
 
 static const int RECORDING_ADVANCE = 8;
@@ -27,7 +26,11 @@ void InstallRecordingFont()
 // a pass-through mark) its advance, which carries the code as its section.
 std::vector<DrawnText> CaptureDrawnText(const std::function<void()>& draw)
 {
-    FeedbackCapture capture = CaptureFeedback(draw, 1 << 23);
+    return TextsOf(CaptureFeedback(draw, 1 << 23));
+}
+
+std::vector<DrawnText> TextsOf(const FeedbackCapture& capture)
+{
     std::vector<const CapturedPrimitive*> marks;
     for (const CapturedPrimitive& primitive : capture.primitives)
         if (primitive.token == GL_BITMAP_TOKEN)

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "gl_capture.h"
+
 struct DrawnText {
     std::string text;
     int x, y; // text position as DrawScreenText takes it (x = 1 is column 0, y = 0 is row 583)
@@ -16,6 +18,8 @@ struct DrawnText {
 void InstallRecordingFont();
 // Runs `draw` in feedback mode and returns the texts in the order drawn.
 std::vector<DrawnText> CaptureDrawnText(const std::function<void()>& draw);
+// The texts of a feedback capture already made, for a caller that wants its other primitives too.
+std::vector<DrawnText> TextsOf(const FeedbackCapture& capture);
 // True when some captured text equals `text`; with a position, it must match too.
 bool ShowsText(const std::vector<DrawnText>& texts, const std::string& text);
 bool ShowsTextAt(const std::vector<DrawnText>& texts, const std::string& text, int x, int y);
