@@ -16,6 +16,9 @@
 //   cmake --build build -j6 --target zephyr_readme_pilot zephyr_data
 //   build/bench/zephyr_readme_pilot build/data              # every recipe
 //   build/bench/zephyr_readme_pilot build/data first-landing 50
+//   build/bench/zephyr_readme_pilot build/data circuit 20 cue=23 low=25
+// NAME=VALUE arguments change the circuit's plan (see PlanFromArguments), and
+// require=N makes the exit status 1 unless N tries or more land at each rate.
 //
 // Each try is a forked copy of this process, so each starts as a fresh
 // program; six run at once. The rates are printed per frame rate.
@@ -38,13 +41,15 @@
 #include "flight/aircraft.h"
 #include "game/frame.h"
 #include "gl_capture.h"
-#include "platform/scripted.h"
+#include "platform/scripted/scripted.h"
 #include "render/scene.h"
 #include "text_capture.h"
 
 static const double DEGREES_PER_RADIAN = 57.29578;
 static const int WORKERS = 6;
+static const size_t FEEDBACK_FLOATS = 1 << 20; // the whole terrain and sky box, with room to spare
 static const int DEFAULT_TRIES = 50;
+static const int LONG_FLIGHT_TRIES = 3; // flights of several minutes, little changed by the timing
 
 // ---- The program, frame by frame, at the pilot's wall time.
 
@@ -100,26 +105,66 @@ static double BankDegrees();
 static double TrackDegrees();
 static std::string Verdict();
 
+// Reads what the frame drew: the texts (through TextsOf, from the recording
+// font's marks) and the pylons' tops. The buffer is parsed here rather than by
+// CaptureFeedback, which keeps every triangle of the terrain, since a flight
+// is tens of thousands of frames.
+static void ReadFeedback(const std::vector<GLfloat>& buffer, GLint count)
+{
+    const int VERTEX_FLOATS = 11; // GL_3D_COLOR_TEXTURE
+    FeedbackCapture marks;
+    s_pylonTops.clear();
+    float section = NO_SECTION;
+    for (GLint i = 0; i < count;) {
+        GLuint token = (GLuint)buffer[i++];
+        int vertices = 0;
+        if (token == GL_PASS_THROUGH_TOKEN) {
+            section = buffer[i++];
+            continue;
+        }
+        if (token == GL_POLYGON_TOKEN)
+            vertices = (int)buffer[i++];
+        else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN)
+            vertices = 2;
+        else
+            vertices = 1;
+        const GLfloat* first = &buffer[i];
+        i += vertices * VERTEX_FLOATS;
+        CapturedVertex vertex;
+        std::memcpy(&vertex, first, sizeof vertex);
+        bool pylonTop = token == GL_POLYGON_TOKEN && IsPylonTop(vertex);
+        if (token != GL_BITMAP_TOKEN && !pylonTop)
+            continue;
+        CapturedPrimitive primitive{token, section, {}};
+        for (int v = 0; v < vertices; v++) {
+            std::memcpy(&vertex, first + v * VERTEX_FLOATS, sizeof vertex);
+            primitive.vertices.push_back(vertex);
+        }
+        (pylonTop ? s_pylonTops : marks.primitives).push_back(primitive);
+    }
+    s_texts = TextsOf(marks);
+}
+
 // One pass of the main loop's frame, with the keys held at this wall time.
 static void RunFrame()
 {
+    static std::vector<GLfloat> buffer(FEEDBACK_FLOATS);
     s_wallMs += NextFrameMs();
     SetClockMilliseconds((uint32_t)s_wallMs);
     ReleaseAllKeys();
     for (const HeldKey& held : s_keys)
         if (s_wallMs >= held.from && s_wallMs < held.to)
             HoldKey(held.key, true);
+    glFeedbackBuffer((GLsizei)buffer.size(), GL_3D_COLOR_TEXTURE, buffer.data());
+    glRenderMode(GL_FEEDBACK);
     g_camera.StepFrame();
-    FeedbackCapture capture = CaptureFeedback(DrawFrame, 1 << 22);
-    if (capture.overflowed) {
+    DrawFrame();
+    GLint count = glRenderMode(GL_RENDER);
+    if (count < 0) {
         std::fprintf(stderr, "the feedback buffer overflowed\n");
         std::exit(2);
     }
-    s_texts = TextsOf(capture);
-    s_pylonTops.clear();
-    for (const CapturedPrimitive& primitive : capture.primitives)
-        if (primitive.token == GL_POLYGON_TOKEN && IsPylonTop(primitive.vertices[0]))
-            s_pylonTops.push_back(primitive);
+    ReadFeedback(buffer, count);
     s_frames++;
     static double lastTraceMs;
     if (s_trace && s_wallMs - lastTraceMs >= 500) {
@@ -176,7 +221,7 @@ static double AirspeedReading() { return Reading(160, 500); }
 static double AltitudeReading() { return Reading(350, 500); }
 static double ClimbReading() { return Reading(530, 500); }
 static double RaceTimeReading() { return Reading(160, 480); }
-static double LapsReading() { return Reading(450, 480); }
+static double LapsReading() { return Reading(350, 480); }
 
 static std::string Verdict()
 {
@@ -423,11 +468,12 @@ static Try HeldArrow()
 // keys, each tap chosen from what it sees (the bank, the way the model goes,
 // where it is over the field) and pressed a reaction later; no new tap until
 // the last one is over and the roll it started has settled. The other hand
-// sets the throttle. Right-hand, inside the hedge: out along the runway, a
-// turn to the right, back along the far side, a turn to the right onto the
-// runway line, then key 1 over the near end of the runway at `cutX` (or, when
-// it is negative, as soon as the wings are level on that line) and Down held
-// once the altitude readout shows `cue` or less. Values: the altitude,
+// keeps the altitude readout between `low` and `high` with the throttle keys.
+// Right-hand, inside the hedge: out along the runway, a turn to the right,
+// back along the far side, a turn to the right onto the runway line, then key
+// 1 at `cutX` (or, when it is negative, as soon as the wings are level on that
+// line) and Down held once the altitude readout shows `cue` or less; the
+// defaults are the README's recipe. Values: the altitude,
 // airspeed and climb readouts when Down was pressed; the lowest and highest
 // altitude readouts from 10 s after L until the cut; the readout at the cut.
 struct CircuitPlan {
@@ -437,7 +483,7 @@ struct CircuitPlan {
     double turnOutX = 560;   // ft: the first turn starts
     double turnInX = 330;    // ft: the turn onto the runway line starts
     double turnBank = 30;    // degrees
-    double low = 0, high = 0; // ft on the altitude readout: the band KeepHeight keeps to
+    double low = 30, high = 40; // ft on the altitude readout: the band KeepHeight keeps to; none when low is 0
 };
 
 static const double RUNWAY_LINE_Z = 241;
@@ -640,7 +686,7 @@ static double Argument(const char* name, double fallback)
 }
 static CircuitPlan PlanFromArguments()
 {
-    CircuitPlan plan = {'3', 250, 23};
+    CircuitPlan plan = {'3', -1, 25};
     plan.throttleKey = '0' + (int)Argument("throttle", plan.throttleKey - '0');
     plan.cutX = Argument("cut", plan.cutX);
     plan.cue = Argument("cue", plan.cue);
@@ -659,6 +705,7 @@ static const char* const CIRCUIT[] = {"altitude at Down", "mph at Down", "ft/min
 struct Recipe {
     const char* name;
     const char* folder; // inside the data folder
+    int tries;          // unless the command line says otherwise
     std::function<Try()> fly;
     std::vector<const char*> values; // names of the values it measures
 };
@@ -666,18 +713,18 @@ struct Recipe {
 static const std::vector<Recipe>& Recipes()
 {
     static const std::vector<Recipe> recipes = {
-        {"first-landing", ".", FirstLanding, {TOUCHDOWN, TOUCHDOWN + 3}},
-        {"launch-then-engine-off", ".", LaunchThenEngineOff, {TOUCHDOWN, TOUCHDOWN + 3}},
-        {"launch-then-down-at-24", ".", [] { return LaunchThenDownFromCue(24); }, {TOUCHDOWN, TOUCHDOWN + 3}},
-        {"relaunch-holding-1", ".", [] { return Relaunch(true); }, {TOUCHDOWN, TOUCHDOWN + 3}},
-        {"relaunch-then-engine-off", ".", [] { return Relaunch(false); }, {TOUCHDOWN, TOUCHDOWN + 3}},
-        {"altitude-at-launch", ".", AltitudeAtLaunch, {"altitude readout", "ground ft"}},
-        {"hands-off", ".", HandsOff,
+        {"first-landing", ".", DEFAULT_TRIES, FirstLanding, {TOUCHDOWN, TOUCHDOWN + 3}},
+        {"launch-then-engine-off", ".", DEFAULT_TRIES, LaunchThenEngineOff, {TOUCHDOWN, TOUCHDOWN + 3}},
+        {"launch-then-down-at-24", ".", DEFAULT_TRIES, [] { return LaunchThenDownFromCue(24); }, {TOUCHDOWN, TOUCHDOWN + 3}},
+        {"relaunch-holding-1", ".", DEFAULT_TRIES, [] { return Relaunch(true); }, {TOUCHDOWN, TOUCHDOWN + 3}},
+        {"relaunch-then-engine-off", ".", DEFAULT_TRIES, [] { return Relaunch(false); }, {TOUCHDOWN, TOUCHDOWN + 3}},
+        {"altitude-at-launch", ".", 2, AltitudeAtLaunch, {"altitude readout", "ground ft"}},
+        {"hands-off", ".", LONG_FLIGHT_TRIES, HandsOff,
          {"s off the runway", "s off the field", "s off the landscape", "highest readout ft",
           "s to a 30 degree bank (- left)", "s to the end", "mph at 3 s", "ft/min at 3 s"}},
-        {"held-arrow", ".", HeldArrow, {"bank at the release", "bank 0.5 s later", "s held"}},
-        {"circuit", ".", [] { return Circuit(PlanFromArguments()); }, {CIRCUIT, CIRCUIT + 6}},
-        {"race", "race", [] { return Race('0' + (int)Argument("throttle", 3), Argument("low", 30), Argument("high", 40)); },
+        {"held-arrow", ".", DEFAULT_TRIES, HeldArrow, {"bank at the release", "bank 0.5 s later", "s held"}},
+        {"circuit", ".", DEFAULT_TRIES, [] { return Circuit(PlanFromArguments()); }, {CIRCUIT, CIRCUIT + 6}},
+        {"race", "race", LONG_FLIGHT_TRIES, [] { return Race('0' + (int)Argument("throttle", 3), Argument("low", 30), Argument("high", 40)); },
          {"s until a pylon is in view", "s to the first pylon", "laps", "race time"}},
     };
     return recipes;
@@ -764,7 +811,7 @@ int main(int argc, char** argv)
     if (dataFolder[0] != '/')
         dataFolder = std::string(getcwd(nullptr, 0)) + "/" + dataFolder;
     const char* only = argc > 2 ? argv[2] : nullptr;
-    int tries = argc > 3 ? std::atoi(argv[3]) : DEFAULT_TRIES;
+    int tries = argc > 3 ? std::atoi(argv[3]) : 0;
     for (int i = 4; i < argc; i++) {
         const char* equals = std::strchr(argv[i], '=');
         if (!equals) {
@@ -773,17 +820,28 @@ int main(int argc, char** argv)
         }
         s_arguments.push_back({std::string(argv[i], (size_t)(equals - argv[i])), std::atof(equals + 1)});
     }
-    bool found = false;
+    // require=N: exit status 1 unless N tries or more land at each frame rate.
+    int required = (int)Argument("require", 0);
+    bool found = false, failed = false;
     for (const Recipe& recipe : Recipes()) {
         if (only && std::strcmp(only, recipe.name) != 0)
             continue;
         found = true;
-        for (FrameRate rate : {SIXTY, UNCAPPED})
-            PrintSummary(recipe, rate, FlyTries(dataFolder, recipe, rate, tries));
+        for (FrameRate rate : {SIXTY, UNCAPPED}) {
+            std::vector<Try> results = FlyTries(dataFolder, recipe, rate, tries > 0 ? tries : recipe.tries);
+            PrintSummary(recipe, rate, results);
+            long landed = std::count_if(results.begin(), results.end(), [](const Try& result) {
+                return std::strcmp(result.verdict, "Nice landing!") == 0;
+            });
+            if (landed < required) {
+                std::printf("FAIL: %ld landed, fewer than the %d required\n", landed, required);
+                failed = true;
+            }
+        }
     }
     if (!found) {
         std::fprintf(stderr, "no recipe \"%s\"\n", only);
         return 2;
     }
-    return 0;
+    return failed ? 1 : 0;
 }
