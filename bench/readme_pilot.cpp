@@ -18,7 +18,8 @@
 //   build/bench/zephyr_readme_pilot build/data first-landing 50
 //   build/bench/zephyr_readme_pilot build/data circuit 20 cue=23 low=25
 // NAME=VALUE arguments change the circuit's plan (see PlanFromArguments), and
-// require=N makes the exit status 1 unless N tries or more land at each rate.
+// require=N makes the exit status 1 unless N tries or more land at each rate;
+// rate=0 flies only at 60 frames a second, rate=1 only uncapped.
 //
 // Each try is a forked copy of this process, so each starts as a fresh
 // program; six run at once. The rates are printed per frame rate.
@@ -69,6 +70,13 @@ static std::vector<HeldKey> s_keys;
 static std::vector<DrawnText> s_texts;
 static std::vector<CapturedPrimitive> s_pylonTops;
 static long s_frames;
+// The pilot sees the frames a 60 Hz display shows: the first frame drawn after
+// each refresh. Looking is a feedback capture, and Mesa keeps about 160 kB of
+// every frame drawn in feedback mode until the context goes, so the long
+// recipes look less often once the timing no longer matters.
+static const double DISPLAY_REFRESH_MS = 1000.0 / 60;
+static double s_lookEveryMs = DISPLAY_REFRESH_MS;
+static double s_lastLookMs = -1e9;
 static bool s_trace; // ZEPHYR_PILOT_TRACE set: what the pilot sees, twice a second
 
 static double Uniform(double low, double high)
@@ -155,6 +163,18 @@ static void RunFrame()
     for (const HeldKey& held : s_keys)
         if (s_wallMs >= held.from && s_wallMs < held.to)
             HoldKey(held.key, true);
+    bool look = s_wallMs - s_lastLookMs >= s_lookEveryMs - 0.5;
+    if (!look) {
+        // A frame nobody looks at: drawn into one pixel, since the software
+        // rasteriser's time for a whole window would dwarf the flight's.
+        glViewport(0, 0, 1, 1);
+        g_camera.StepFrame();
+        DrawFrame();
+        glViewport(0, 0, g_clientRect.right, g_clientRect.bottom);
+        s_frames++;
+        return;
+    }
+    s_lastLookMs = s_wallMs;
     glFeedbackBuffer((GLsizei)buffer.size(), GL_3D_COLOR_TEXTURE, buffer.data());
     glRenderMode(GL_FEEDBACK);
     g_camera.StepFrame();
@@ -423,6 +443,7 @@ static Try HandsOff()
     RunUntil(launch);
     double highest = 0;
     auto since = [launch] { return (Now() - launch) / 1000; };
+    s_lookEveryMs = 1000; // nothing to react to: the readouts are read once a second
     while (Verdict().empty() && since() < 420) {
         RunFrame();
         const Vector3& p = g_aircraft.position;
@@ -432,10 +453,10 @@ static Try HandsOff()
             result.value[1] = since();
         if (std::isnan(result.value[2]) && !OverLandscape(p))
             result.value[2] = since();
-        highest = std::max(highest, AltitudeReading());
+        highest = std::max(highest, (double)g_aircraft.position.y); // what the altitude readout shows
         if (std::isnan(result.value[4]) && std::fabs(BankDegrees()) > 30)
             result.value[4] = since() * (BankDegrees() < 0 ? -1 : 1);
-        if (std::isnan(result.value[6]) && since() >= 3) {
+        if (std::isnan(result.value[6]) && since() >= 3 && s_lastLookMs == Now()) {
             result.value[6] = AirspeedReading();
             result.value[7] = ClimbReading();
         }
@@ -623,6 +644,9 @@ static Try Circuit(const CircuitPlan& plan)
 // readout at the end; the race time readout at the end.
 static const double RACE_NEAR_Z = 290, RACE_FAR_Z = 410; // ft, the two sides of the course
 static const double RACE_FIRST_TURN_X = 240, RACE_SECOND_TURN_X = 630;
+// Once the first pylon is in view, the pilot glances at the readouts four
+// times a second: the height band is wide and the laps take minutes.
+static const double RACE_CLOSE_LOOK_SECONDS = 5, RACE_GLANCE_MS = 250;
 
 static Try Race(int throttleKey, double low, double high)
 {
@@ -658,6 +682,8 @@ static Try Race(int throttleKey, double low, double high)
                 leg = 0;
         }
         SteerForBank(hands, wanted);
+        if (since() > RACE_CLOSE_LOOK_SECONDS)
+            s_lookEveryMs = RACE_GLANCE_MS;
         if (since() > 3)
             KeepHeight(hands, low, high, throttleKey);
         if (std::isnan(result.value[0]) && PylonTopInView())
@@ -731,13 +757,18 @@ static const std::vector<Recipe>& Recipes()
 }
 
 // Each try in a forked copy: a fresh program, and its own OpenGL context.
-static Try FlyInChild(const std::string& dataFolder, const Recipe& recipe, FrameRate rate, unsigned seed, int* pipeEnd)
+struct Child {
+    pid_t pid;
+    int pipeEnd; // the result comes back through it
+};
+
+static Child FlyInChild(const std::string& dataFolder, const Recipe& recipe, FrameRate rate, unsigned seed)
 {
     int ends[2];
     if (pipe(ends) != 0)
         std::exit(2);
-    pid_t child = fork();
-    if (child == 0) {
+    pid_t pid = fork();
+    if (pid == 0) {
         close(ends[0]);
         StartProgram((dataFolder + "/" + recipe.folder).c_str(), rate, seed);
         Try result = recipe.fly();
@@ -745,26 +776,40 @@ static Try FlyInChild(const std::string& dataFolder, const Recipe& recipe, Frame
         _exit(written == (ssize_t)sizeof result ? 0 : 2);
     }
     close(ends[1]);
-    *pipeEnd = ends[0];
-    return Try();
+    return {pid, ends[0]};
+}
+
+// The try's result, or why there is none.
+static Try CollectChild(const Child& child)
+{
+    Try result;
+    ssize_t got = read(child.pipeEnd, &result, sizeof result);
+    close(child.pipeEnd);
+    int status = 0;
+    waitpid(child.pid, &status, 0);
+    if (got == (ssize_t)sizeof result)
+        return result;
+    Try failed;
+    char why[48];
+    if (WIFSIGNALED(status))
+        std::snprintf(why, sizeof why, "the try ended by signal %d", WTERMSIG(status));
+    else
+        std::snprintf(why, sizeof why, "the try failed, exit status %d", WEXITSTATUS(status));
+    SetVerdict(failed, why);
+    return failed;
 }
 
 static std::vector<Try> FlyTries(const std::string& dataFolder, const Recipe& recipe, FrameRate rate, int tries)
 {
     std::vector<Try> results(tries);
-    std::vector<int> pipes(tries, -1);
+    std::vector<Child> children(tries);
     int started = 0, finished = 0;
     while (finished < tries) {
         while (started < tries && started - finished < WORKERS) {
-            FlyInChild(dataFolder, recipe, rate, 1000u * rate + started, &pipes[started]);
+            children[started] = FlyInChild(dataFolder, recipe, rate, 1000u * rate + started);
             started++;
         }
-        ssize_t got = read(pipes[finished], &results[finished], sizeof(Try));
-        close(pipes[finished]);
-        int status = 0;
-        wait(&status);
-        if (got != (ssize_t)sizeof(Try))
-            SetVerdict(results[finished], "the try failed");
+        results[finished] = CollectChild(children[finished]);
         finished++;
     }
     return results;
@@ -806,7 +851,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "\n");
         return 2;
     }
-    s_trace = std::getenv("ZEPHYR_PILOT_TRACE") != nullptr;
     std::string dataFolder = argv[1];
     if (dataFolder[0] != '/')
         dataFolder = std::string(getcwd(nullptr, 0)) + "/" + dataFolder;
@@ -820,14 +864,28 @@ int main(int argc, char** argv)
         }
         s_arguments.push_back({std::string(argv[i], (size_t)(equals - argv[i])), std::atof(equals + 1)});
     }
+    if (only && std::none_of(Recipes().begin(), Recipes().end(),
+                             [only](const Recipe& recipe) { return std::strcmp(only, recipe.name) == 0; })) {
+        std::fprintf(stderr, "no recipe \"%s\"\n", only);
+        return 2;
+    }
     // require=N: exit status 1 unless N tries or more land at each frame rate.
     int required = (int)Argument("require", 0);
-    bool found = false, failed = false;
+    s_trace = std::getenv("ZEPHYR_PILOT_TRACE") != nullptr;
+    // A newcomer's program: no preferences of this computer's user, every aid off.
+    char config[] = "/tmp/zephyr-pilot.XXXXXX";
+    if (!mkdtemp(config)) {
+        std::perror("mkdtemp");
+        return 2;
+    }
+    setenv("XDG_CONFIG_HOME", config, 1);
+    bool failed = false;
     for (const Recipe& recipe : Recipes()) {
         if (only && std::strcmp(only, recipe.name) != 0)
             continue;
-        found = true;
         for (FrameRate rate : {SIXTY, UNCAPPED}) {
+            if (Argument("rate", rate) != rate)
+                continue;
             std::vector<Try> results = FlyTries(dataFolder, recipe, rate, tries > 0 ? tries : recipe.tries);
             PrintSummary(recipe, rate, results);
             long landed = std::count_if(results.begin(), results.end(), [](const Try& result) {
@@ -839,9 +897,6 @@ int main(int argc, char** argv)
             }
         }
     }
-    if (!found) {
-        std::fprintf(stderr, "no recipe \"%s\"\n", only);
-        return 2;
-    }
+    rmdir(config);
     return failed ? 1 : 0;
 }

@@ -1,8 +1,9 @@
 // The delivered settings files flown through whole frames (the real keys,
-// flight model and judgement) on the generated terrain, the way the README's
-// first flight tells a new pilot to fly: hands off the model keeps flying,
-// and the landing technique ends in "Nice landing!", from the launch and
-// from a straight approach, at a slow and at a fast display.
+// flight model and judgement) on the generated terrain, with keys timed to the
+// frame: hands off the model keeps flying, and the landing technique ends in
+// "Nice landing!", from the launch and from a straight approach, at a slow and
+// at a fast display. The README's recipes as a person times them are flown by
+// bench/readme_pilot.cpp.
 #include <fstream>
 #include <sstream>
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-// The technique of the README's "Your first flight".
+// The landing technique: engine off, then Down held from a height.
 const float APPROACH_THRESHOLD_X = 250;   // ft, the near end of the runway: key 1 there
 const float APPROACH_DOWN_ALTITUDE = 20.5f; // ft on the altitude readout: Down from there
 const float HANDS_OFF_SECONDS = 20;
