@@ -102,8 +102,14 @@ static void DescribeSetupFile(FILE* out)
     std::string problem;
     switch (ReadJoystickSetup(path, &setup, &problem)) {
     case SETUP_READ:
-        fprintf(out, "%s sets up \"%s\": aileron on axis %d, elevator on axis %d.\n", path.c_str(),
+        fprintf(out, "%s sets up \"%s\": aileron on axis %d, elevator on axis %d", path.c_str(),
                 setup.device.c_str(), setup.aileron.axis, setup.elevator.axis);
+        if (setup.hasThrottle)
+            fprintf(out, ", throttle on axis %d", setup.throttle.axis);
+        else
+            fprintf(out, ", throttle on keys 1 to 5");
+        fprintf(out, ".\n  aileron rate %d %%, expo %d %%; elevator rate %d %%, expo %d %%.\n", setup.aileron.rate,
+                setup.aileron.expo, setup.elevator.rate, setup.elevator.expo);
         break;
     case SETUP_MISSING:
         fprintf(out, "No joystick setup yet: axes 0 and 1 steer; zephyr --calibrate sets them up.\n");

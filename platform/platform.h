@@ -195,7 +195,10 @@ struct FrameInput {
 // after its buffer swap. In between, IsKeyDown and ReadMilliseconds answer
 // from `played` when one is given (a replay), else from the devices, and
 // EndFrameInput gives every answer the frame got. From a played frame until
-// the next live one, TakeMessage drops the joystick's own positions.
+// the next live one, TakeMessage drops the joystick's own messages (its
+// positions, its throttle and its going away). The tape keeps only the stick
+// positions: a replay flies the throttle stick's flight on the throttle the
+// keys set.
 void StartFrameInput(const FrameInput* played);
 const FrameInput& EndFrameInput();
 

@@ -73,14 +73,18 @@ uint32_t ReadMilliseconds()
 }
 
 // Only the last position before a frame steers it, so when more arrive than
-// a frame keeps, the newest takes the last place.
+// a frame keeps, the newest takes the last place. A replay hears nothing of
+// the live joystick: not its sticks, its throttle stick or its going away.
 bool TakeMessage(WindowMessage* message)
 {
     while (TakeDeviceMessage(message)) {
-        if (message->id != MSG_JOY1MOVE)
+        bool joystick = message->id == MSG_JOY1MOVE || message->id == MSG_JOY1ZMOVE || message->id == MSG_JOY1LOST;
+        if (!joystick)
             return true;
         if (s_replaying)
             continue;
+        if (message->id != MSG_JOY1MOVE)
+            return true;
         if (s_joystickWaiting < TAPE_JOYSTICK_MOVES)
             ++s_joystickWaiting;
         s_joystick[s_joystickWaiting - 1] = (uint32_t)message->lParam;

@@ -384,3 +384,39 @@ TEST_F(Pilot, CheckFliesAFileAgainAndSaysWhetherItMatches)
 }
 
 } // namespace
+
+namespace {
+
+// A live throttle stick must not open the throttle of a replayed flight, nor
+// a joystick pulled out pause it.
+TEST(InputTape, AReplayHearsNothingOfTheLiveJoystick)
+{
+    ResetProgramState();
+    FrameInput played = {};
+    StartFrameInput(&played);
+    InjectMessage({nullptr, MSG_JOY1ZMOVE, 0, 40000});
+    InjectMessage({nullptr, MSG_JOY1LOST, 0, 0});
+    InjectMessage({nullptr, MSG_JOY1MOVE, 0, 0});
+    InjectMessage({nullptr, MSG_PAINT, 0, 0});
+    WindowMessage message;
+    ASSERT_TRUE(TakeMessage(&message));
+    EXPECT_EQ(message.id, (uint32_t)MSG_PAINT);
+    EXPECT_FALSE(TakeMessage(&message));
+    EndFrameInput();
+}
+
+TEST(InputTape, ALiveFrameHearsTheThrottleStickAndALostJoystick)
+{
+    ResetProgramState();
+    StartFrameInput(nullptr);
+    InjectMessage({nullptr, MSG_JOY1ZMOVE, 0, 40000});
+    InjectMessage({nullptr, MSG_JOY1LOST, 0, 0});
+    WindowMessage message;
+    ASSERT_TRUE(TakeMessage(&message));
+    EXPECT_EQ(message.id, (uint32_t)MSG_JOY1ZMOVE);
+    ASSERT_TRUE(TakeMessage(&message));
+    EXPECT_EQ(message.id, (uint32_t)MSG_JOY1LOST);
+    EndFrameInput();
+}
+
+} // namespace

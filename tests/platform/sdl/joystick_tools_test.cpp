@@ -483,7 +483,26 @@ TEST_F(JoystickList, NamesTheSetupFilesJoystickAndAxes)
     ASSERT_TRUE(WriteJoystickSetup(SetupFilePath(), setup));
     Attach("First Radio", 2);
     Terminal terminal([](int keyboard, FILE* screen) { return WatchJoysticks(keyboard, screen, 60000); });
-    EXPECT_TRUE(terminal.WaitFor(SetupFilePath() + " sets up \"Bench Transmitter\": aileron on axis 3, elevator on axis 2"))
+    EXPECT_TRUE(terminal.WaitFor(SetupFilePath() + " sets up \"Bench Transmitter\": aileron on axis 3, elevator on axis 2"
+                                                   ", throttle on keys 1 to 5.\n  aileron rate 100 %, expo 0 %"))
+        << terminal.seen;
+    terminal.Type("\n");
+    EXPECT_EQ(terminal.Finish(), 0);
+}
+
+TEST_F(JoystickList, NamesTheThrottleAxisRatesAndExpo)
+{
+    JoystickSetup setup = DefaultJoystickSetup();
+    setup.device = "Bench Transmitter";
+    setup.aileron.rate = 70;
+    setup.elevator.expo = 25;
+    setup.hasThrottle = true;
+    setup.throttle.axis = 3;
+    ASSERT_TRUE(WriteJoystickSetup(SetupFilePath(), setup));
+    Attach("First Radio", 2);
+    Terminal terminal([](int keyboard, FILE* screen) { return WatchJoysticks(keyboard, screen, 60000); });
+    EXPECT_TRUE(terminal.WaitFor("elevator on axis 1, throttle on axis 3.\n"
+                                 "  aileron rate 70 %, expo 0 %; elevator rate 100 %, expo 25 %.\n"))
         << terminal.seen;
     terminal.Type("\n");
     EXPECT_EQ(terminal.Finish(), 0);
