@@ -27,8 +27,9 @@ static float ScreenShare(float distance)
 
 void DrawCloseUp(const Aircraft& aircraft)
 {
-    // After the flight the corner belongs to the verdict's figures.
-    if (!g_aids.closeUp || g_viewMode == 3 || g_flightOver)
+    // Only in flight: paused or ended, the corner belongs to the notices and
+    // the verdict's figures.
+    if (!g_aids.closeUp || g_viewMode == 3 || !g_flying)
         return;
     float distance = DistanceFromEye(aircraft);
     if (!(distance > 0) || ScreenShare(distance) >= CLOSE_UP_BELOW_SHARE)

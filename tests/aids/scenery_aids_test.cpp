@@ -23,6 +23,12 @@ struct SceneryAids : AidFrames {
         for (const auto& t : TEXTURES)
             ASSERT_TRUE(LoadTexture(&g_textures[t.slot], (std::string(ZEPHYR_DATA_DIR "/") + t.file).c_str()));
     }
+    // In flight, with a step of nothing, so the model stays where it is put.
+    static void FlyStill()
+    {
+        g_flying = g_launched = true;
+        g_frameTime = 0;
+    }
     std::vector<Rgba> Picture() const { return ReadRgbaPixels(0, 0, WIDTH, HEIGHT); }
     // The waiting model at `where`, drawn with the aids as they are.
     std::vector<Rgba> DrawnWithModelAt(const Vector3& where)
@@ -91,6 +97,7 @@ TEST_F(SceneryAids, TheShadowLiesOnSlopingGround)
 
 TEST_F(SceneryAids, TheCloseUpFillsTheTopLeftCornerWhileTheModelLooksSmall)
 {
+    FlyStill();
     const int insetWidth = (int)(WIDTH * 0.36f) + 4, insetHeight = (int)(HEIGHT * 0.36f) + 4;
     const Vector3 far = VIEW1_EYE + Vector3(400, 20, 60), near = VIEW1_EYE + Vector3(60, 0, 10);
     std::vector<Rgba> farWithout = DrawnWithModelAt(far), nearWithout = DrawnWithModelAt(near);
@@ -103,10 +110,16 @@ TEST_F(SceneryAids, TheCloseUpFillsTheTopLeftCornerWhileTheModelLooksSmall)
     std::vector<Rgba> noseView = DrawnWithModelAt(far);
     Press('C');
     EXPECT_EQ(Compare(noseView, DrawnWithModelAt(far)).changed, 0) << "no inset in the nose view";
+    Fly({VKEY_F1});
+    Press('C'); // on again
+    std::vector<Rgba> inset = DrawnWithModelAt(far);
+    Fly({'P'});
+    EXPECT_GT(Compare(inset, DrawnWithModelAt(far)).changed, insetWidth * insetHeight / 2) << "none while paused";
 }
 
 TEST_F(SceneryAids, TheCloseUpShowsTheBank)
 {
+    FlyStill();
     const Vector3 far = VIEW1_EYE + Vector3(400, 100, 60);
     Press('C');
     std::vector<Rgba> level = DrawnWithModelAt(far);
