@@ -10,12 +10,9 @@
 #include <string>
 #include <vector>
 
-#include <SDL.h>
-
 #include "app/joystick_tools.h"
 #include "joystick_setup/joystick_setup.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_shared.h"
 
 static const uint32_t WATCH_TIME = 10000; // ms that --joysticks shows the axes
 static const int SAMPLE_PERIOD = 10;      // ms between looks at the sticks
@@ -42,7 +39,6 @@ template <typename Sample>
 static bool ReadLine(LineInput& input, Sample sample, uint32_t until = 0)
 {
     while (!StopRequested()) {
-        SDL_JoystickUpdate();
         sample();
         size_t newline = input.pending.find('\n');
         if (newline != std::string::npos) {
@@ -58,7 +54,7 @@ static bool ReadLine(LineInput& input, Sample sample, uint32_t until = 0)
         if (input.ended) {
             if (!until)
                 return false;
-            SDL_Delay(SAMPLE_PERIOD);
+            poll(nullptr, 0, SAMPLE_PERIOD);
             continue;
         }
         // A stop signal wakes the wait; the descriptor is none (-1) where no handler is in place.
@@ -83,12 +79,15 @@ static bool ReadLine(LineInput& input, Sample sample, uint32_t until = 0)
 }
 
 // Nine characters an axis: eight axes fit a terminal line.
-static std::string AxisReadings(SDL_Joystick* joystick)
+static std::string AxisReadings(int index)
 {
     std::string line;
-    for (int axis = 0; axis < SDL_JoystickNumAxes(joystick); axis++) {
+    JoystickReading reading;
+    if (!ReadJoystick(index, &reading))
+        return line;
+    for (size_t axis = 0; axis < reading.axes.size(); axis++) {
         char field[32];
-        snprintf(field, sizeof field, " %d:%6d", axis, SDL_JoystickGetAxis(joystick, axis));
+        snprintf(field, sizeof field, " %zu:%6d", axis, reading.axes[axis]);
         line += field;
     }
     return line;
@@ -123,10 +122,9 @@ static void DescribeSetupFile(FILE* out)
 static std::vector<std::string> AttachedNames()
 {
     std::vector<std::string> names;
-    for (int index = 0; index < SDL_NumJoysticks(); index++) {
-        const char* name = SDL_JoystickNameForIndex(index);
-        names.push_back(name ? name : "");
-    }
+    JoystickReading reading;
+    for (int index = 0; index < CountJoystickDevices(); index++)
+        names.push_back(ReadJoystick(index, &reading) ? reading.name : std::string());
     return names;
 }
 
@@ -141,23 +139,21 @@ static int FlownJoystick()
 
 int WatchJoysticks(int inputFd, FILE* out, uint32_t watchMilliseconds)
 {
-    int count = SDL_NumJoysticks();
+    int count = CountJoystickDevices();
     if (count <= 0) {
         fprintf(out, "%s\n", NONE_ATTACHED);
         return 0;
     }
     int flown = FlownJoystick();
     for (int index = 0; index < count; index++) {
-        const char* name = SDL_JoystickNameForIndex(index);
-        SDL_Joystick* joystick = SDL_JoystickOpen(index);
-        fprintf(out, "joystick %d: %s, %d axes%s\n", index, name ? name : "(no name)",
-                joystick ? SDL_JoystickNumAxes(joystick) : 0, index == flown ? " (Zephyr flies with this one)" : "");
-        if (joystick)
-            SDL_JoystickClose(joystick);
+        JoystickReading reading;
+        bool opened = ReadJoystick(index, &reading);
+        fprintf(out, "joystick %d: %s, %zu axes%s\n", index, reading.name.empty() ? "(no name)" : reading.name.c_str(),
+                opened ? reading.axes.size() : 0, index == flown ? " (Zephyr flies with this one)" : "");
     }
     DescribeSetupFile(out);
-    SDL_Joystick* first = SDL_JoystickOpen(flown);
-    if (!first)
+    JoystickReading first;
+    if (!ReadJoystick(flown, &first))
         return 1;
     fprintf(out, "Axes of joystick %d for %u s (Enter stops): move each stick to see its axis.\n", flown,
             (unsigned)(watchMilliseconds / 1000));
@@ -166,7 +162,7 @@ int WatchJoysticks(int inputFd, FILE* out, uint32_t watchMilliseconds)
     ReadLine(
         input,
         [&] {
-            std::string line = AxisReadings(first);
+            std::string line = AxisReadings(flown);
             if (line != shown) {
                 fprintf(out, "\r%s", line.c_str());
                 fflush(out);
@@ -175,7 +171,6 @@ int WatchJoysticks(int inputFd, FILE* out, uint32_t watchMilliseconds)
         },
         ReadMilliseconds() + watchMilliseconds);
     fprintf(out, "\n");
-    SDL_JoystickClose(first);
     return StopRequested() ? EXIT_CODE_ON_STOP : 0;
 }
 
@@ -194,12 +189,11 @@ static int FurthestAxis(const std::vector<int>& held, const std::vector<int>& re
     return best;
 }
 
-static std::vector<int> ReadAxes(SDL_Joystick* joystick)
+// None when the joystick has gone away.
+static std::vector<int> ReadAxes(int joystick)
 {
-    std::vector<int> values;
-    for (int axis = 0; axis < SDL_JoystickNumAxes(joystick); axis++)
-        values.push_back(SDL_JoystickGetAxis(joystick, axis));
-    return values;
+    JoystickReading reading;
+    return ReadJoystick(joystick, &reading) ? reading.axes : std::vector<int>();
 }
 
 static void PrintAxis(FILE* out, const char* control, const JoystickAxis& axis)
@@ -235,11 +229,11 @@ static JoystickAxis AxisFrom(int axis, const std::vector<int>& low, const std::v
 // idle, then at full; the axis that moved most between them is the throttle.
 // The pilot may say there is none. 1 when the setup is done, 0 when the
 // stick hardly moved, -1 when the input ended or a stop came.
-static int AskForThrottle(LineInput& input, FILE* out, SDL_Joystick* joystick, int aileron, int elevator,
+static int AskForThrottle(LineInput& input, FILE* out, int joystick, int aileron, int elevator,
                           JoystickSetup* setup)
 {
     setup->hasThrottle = false;
-    if (SDL_JoystickNumAxes(joystick) < 3)
+    if (ReadAxes(joystick).size() < 3)
         return 1;
     auto nothing = [] {};
     fprintf(out, "5. Move the throttle stick to idle (fully down), then press Enter;\n"
@@ -276,13 +270,13 @@ static int AskForThrottle(LineInput& input, FILE* out, SDL_Joystick* joystick, i
 
 int RunCalibration(int inputFd, FILE* out, const std::string& path)
 {
-    if (SDL_NumJoysticks() <= 0) {
+    if (CountJoystickDevices() <= 0) {
         fprintf(out, "%s\n", NONE_ATTACHED);
         return 1;
     }
     LineInput input = {inputFd, std::string(), std::string(), false};
     int chosen = 0;
-    if (SDL_NumJoysticks() > 1) {
+    if (CountJoystickDevices() > 1) {
         std::vector<std::string> names = AttachedNames();
         for (size_t index = 0; index < names.size(); index++)
             fprintf(out, "joystick %zu: %s\n", index, names[index].c_str());
@@ -300,19 +294,16 @@ int RunCalibration(int inputFd, FILE* out, const std::string& path)
         }
         chosen = (int)number;
     }
-    SDL_Joystick* joystick = SDL_JoystickOpen(chosen);
-    if (!joystick || SDL_JoystickNumAxes(joystick) < 2) {
+    const int joystick = chosen;
+    JoystickReading reading;
+    if (!ReadJoystick(joystick, &reading) || reading.axes.size() < 2) {
         fprintf(out, "Joystick %d needs at least two axes.\n", chosen);
-        if (joystick)
-            SDL_JoystickClose(joystick);
         return 1;
     }
-    const char* name = SDL_JoystickName(joystick);
     JoystickSetup setup = DefaultJoystickSetup();
-    setup.device = name ? name : "";
-    fprintf(out, "Setting up joystick %d: %s, %d axes.\n", chosen, setup.device.c_str(),
-            SDL_JoystickNumAxes(joystick));
-    if (SDL_NumJoysticks() > 1)
+    setup.device = reading.name;
+    fprintf(out, "Setting up joystick %d: %s, %zu axes.\n", chosen, setup.device.c_str(), reading.axes.size());
+    if (CountJoystickDevices() > 1)
         fprintf(out, "Once saved, Zephyr flies with this one whenever it is attached.\n");
     // Said before the pilot does the work, not after.
     bool canSave = !path.empty() && setup.device.size() <= MAX_DEVICE_NAME;
@@ -361,7 +352,6 @@ int RunCalibration(int inputFd, FILE* out, const std::string& path)
     readAtEnter("3. Hold the aileron stick fully right, then press Enter.", &aileronHeld);
     readAtEnter("4. Hold the elevator stick fully back (towards you), then press Enter.", &elevatorHeld);
     if (!answered) {
-        SDL_JoystickClose(joystick);
         fprintf(out, "Stopped; nothing saved.\n");
         return StopRequested() ? EXIT_CODE_ON_STOP : 1;
     }
@@ -373,12 +363,10 @@ int RunCalibration(int inputFd, FILE* out, const std::string& path)
     setup.elevator = AxisFrom(elevator, low, high, rest, elevatorHeld);
     if (!CheckAxis(out, "aileron", setup.aileron, aileronDistance) ||
         !CheckAxis(out, "elevator", setup.elevator, elevatorDistance)) {
-        SDL_JoystickClose(joystick);
         fprintf(out, "Nothing saved; run zephyr --calibrate again.\n");
         return 1;
     }
     int throttleFound = AskForThrottle(input, out, joystick, aileron, elevator, &setup);
-    SDL_JoystickClose(joystick);
     if (throttleFound < 0) {
         fprintf(out, "Stopped; nothing saved.\n");
         return StopRequested() ? EXIT_CODE_ON_STOP : 1;
@@ -418,34 +406,20 @@ int RunCalibration(int inputFd, FILE* out, const std::string& path)
     return 0;
 }
 
-static bool StartJoysticks()
-{
-    // No window to have the focus: joystick input must count anyway.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    // SDL's own handlers would turn Ctrl-C and SIGTERM into a quit event that
-    // no tool reads; ours end the wait for the pilot's next line.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    CatchStopSignals();
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0)
-        return true;
-    fprintf(stderr, "zephyr: joysticks cannot be read: %s\n", SDL_GetError());
-    return false;
-}
-
 int ShowJoysticks()
 {
-    if (!StartJoysticks())
+    if (!StartJoystickReading())
         return 1;
     int code = WatchJoysticks(STDIN_FILENO, stdout, WATCH_TIME);
-    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    StopJoystickReading();
     return code;
 }
 
 int CalibrateJoystick()
 {
-    if (!StartJoysticks())
+    if (!StartJoystickReading())
         return 1;
     int code = RunCalibration(STDIN_FILENO, stdout, JoystickSetupPath());
-    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    StopJoystickReading();
     return code;
 }

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 struct PlatformWindow;
 struct PlatformContext;
@@ -209,6 +211,23 @@ const FrameInput& EndFrameInput();
 // stick at rest commands nothing.
 int CountJoystickDevices();
 bool CaptureJoystick(WindowHandle window);
+
+// The joysticks as the terminal tools (--joysticks, --calibrate) read them,
+// with no window. StartJoystickReading catches the stop signals in place of
+// the window's handling of them; false when joysticks cannot be read, and the
+// backend has said why on standard error. ReadJoystick gives device `index`
+// (0 is the first attached) as it is now: false when there is none to open.
+struct JoystickReading {
+    std::string name;      // as the device calls itself; empty when it does not
+    std::vector<int> axes; // each -32768..32767
+};
+bool StartJoystickReading();
+bool ReadJoystick(int index, JoystickReading* reading);
+void StopJoystickReading();
+// A stop signal (SIGINT, SIGTERM, SIGHUP) has come; the descriptor turns
+// readable when one does, for poll(), and is -1 while none is caught.
+bool StopRequested();
+int StopWakeDescriptor();
 
 // A data file of the working directory, opened for reading with fopen's mode
 // ("rb", "rt"). Only a regular file (or a link to one) opens, and opening never

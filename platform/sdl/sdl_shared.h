@@ -60,8 +60,6 @@ void NoteSoundDeviceRemoved(const SDL_AudioDeviceEvent& event);
 // Stop signals (SIGINT, SIGTERM, SIGHUP), caught from OpenPlatform on.
 void CatchStopSignals();
 void LetStopSignalsEndAtOnce(bool atOnce); // while nothing needs undoing: a signal ends the process
-bool StopRequested();                      // a stop signal has come
-int StopWakeDescriptor();                  // readable once a stop signal has come; for poll()
 void AddStopSignals(sigset_t* signals);    // fills the set with them, for a child that takes their default
 
 // Frames while the window is minimised or hidden: milliseconds to wait before

@@ -59,6 +59,11 @@ const Service SERVICES[] = {
     Named("EndFrameInput", &EndFrameInput),
     Named("CountJoystickDevices", &CountJoystickDevices),
     Named("CaptureJoystick", &CaptureJoystick),
+    Named("StartJoystickReading", &StartJoystickReading),
+    Named("ReadJoystick", &ReadJoystick),
+    Named("StopJoystickReading", &StopJoystickReading),
+    Named("StopRequested", &StopRequested),
+    Named("StopWakeDescriptor", &StopWakeDescriptor),
     Named("OpenDataFile", &OpenDataFile),
     Named("OpenRegularFile", &OpenRegularFile),
 };

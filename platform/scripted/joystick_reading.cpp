@@ -1,0 +1,13 @@
+// The scripted platform has no joystick for the terminal tools to read, and
+// no stop signal comes to it.
+#include "platform/platform.h"
+
+bool StartJoystickReading() { return true; }
+
+bool ReadJoystick(int, JoystickReading*) { return false; }
+
+void StopJoystickReading() {}
+
+bool StopRequested() { return false; }
+
+int StopWakeDescriptor() { return -1; }
