@@ -170,6 +170,19 @@ void ApplyThrottlePosition(intptr_t position)
     g_aircraft.thrust = g_fullThrust * (float)s_throttleStick / THROTTLE_FULL;
 }
 
+ThrottleStickState ReadThrottleStick()
+{
+    return {s_throttleStickSeen, s_throttleStick, s_keysHoldThrottle, s_throttleHeldAt};
+}
+
+void SetThrottleStick(const ThrottleStickState& state)
+{
+    s_throttleStickSeen = state.seen;
+    s_throttleStick = state.position;
+    s_keysHoldThrottle = state.keysHold;
+    s_throttleHeldAt = state.heldAt;
+}
+
 void ForgetThrottleStick()
 {
     s_throttleStickSeen = false;

@@ -72,6 +72,16 @@ extern bool g_raceClockRunning; // the race clock runs
 extern int g_viewMode;          // 1 and 2: fixed eye points that follow the aircraft; 3: nose view
 extern bool g_joystickLost;     // the steering joystick went away and paused the flight; L clears it
 extern bool g_throttleCheck;    // L came with the throttle stick above idle: the launch waits for idle
+// What the controls keep of the throttle stick from frame to frame, for the
+// flight state a replay starts from (replay/).
+struct ThrottleStickState {
+    bool seen;    // a throttle position has come
+    int position; // the last one, 0 idle
+    bool keysHold; // the keys, not the stick, set the throttle now
+    int heldAt;   // the stick's position when the keys took it
+};
+ThrottleStickState ReadThrottleStick();
+void SetThrottleStick(const ThrottleStickState& state);
 
 // Pilot controls: keys polled once a frame, joystick positions between frames.
 void PollKeyboard();

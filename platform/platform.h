@@ -190,17 +190,15 @@ struct FrameInput {
     uint64_t keysDown[TAPE_KEY_WORDS];      // bit n % 64 of word n / 64: IsKeyDown(n) answered true
     int clockCount;                         // ReadMilliseconds answers, in order
     uint32_t clock[TAPE_CLOCK_READINGS];
-    int joystickCount;                      // lParams of the MSG_JOY1MOVE messages TakeMessage
-    uint32_t joystick[TAPE_JOYSTICK_MOVES]; // handed out since the frame before, in order
+    int joystickCount;                      // the joystick's messages (MSG_JOY1MOVE, MSG_JOY1ZMOVE,
+    uint32_t joystickId[TAPE_JOYSTICK_MOVES]; // MSG_JOY1LOST) TakeMessage handed out since
+    uint32_t joystick[TAPE_JOYSTICK_MOVES];   // the frame before, in order: ids and lParams
 };
 // Called by the main loop just before a frame's first key poll, and just
 // after its buffer swap. In between, IsKeyDown and ReadMilliseconds answer
 // from `played` when one is given (a replay), else from the devices, and
 // EndFrameInput gives every answer the frame got. From a played frame until
-// the next live one, TakeMessage drops the joystick's own messages (its
-// positions, its throttle and its going away). The tape keeps only the stick
-// positions: a replay flies the throttle stick's flight on the throttle the
-// keys set.
+// the next live one, TakeMessage drops the joystick's own messages.
 void StartFrameInput(const FrameInput* played);
 const FrameInput& EndFrameInput();
 

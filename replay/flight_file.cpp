@@ -17,6 +17,9 @@ static const uint8_t KEYS_CHANGED = 0x80;  // flags bit 7: the key set follows
 static const size_t KEY_SET_BYTES = 16;
 static const size_t SMALLEST_FRAME = 1 + 4; // flags and the state check
 static const size_t TRAILER_BYTES = sizeof END_MARK + 4;
+// A joystick message's kind byte, its index here.
+static const uint32_t JOYSTICK_MESSAGES[] = {MSG_JOY1MOVE, MSG_JOY1ZMOVE, MSG_JOY1LOST};
+static const uint8_t JOYSTICK_KINDS = 3;
 
 uint32_t Fnv1a(const void* data, size_t size)
 {
@@ -100,8 +103,13 @@ static void PutFrame(std::vector<uint8_t>& out, const RecordedFrame& frame, bool
     }
     for (int i = 0; i < clocks; ++i)
         PutU32(out, input.clock[i]);
-    for (int i = 0; i < moves; ++i)
+    for (int i = 0; i < moves; ++i) {
+        uint8_t kind = 0;
+        while (kind + 1 < JOYSTICK_KINDS && JOYSTICK_MESSAGES[kind] != input.joystickId[i])
+            ++kind;
+        PutU8(out, kind);
         PutU32(out, input.joystick[i]);
+    }
     PutU32(out, frame.stateCheck);
 }
 
@@ -212,7 +220,8 @@ static bool Fail(std::string* problem, const std::string& reason)
     return false;
 }
 
-static bool TakeFrame(Reader& reader, RecordedFrame* frame, uint64_t (&keys)[TAPE_KEY_WORDS])
+// False at the end of the bytes, or with *strange set for a joystick message of no known kind.
+static bool TakeFrame(Reader& reader, RecordedFrame* frame, uint64_t (&keys)[TAPE_KEY_WORDS], bool* strange)
 {
     uint8_t flags;
     if (!TakeU8(reader, &flags))
@@ -235,9 +244,16 @@ static bool TakeFrame(Reader& reader, RecordedFrame* frame, uint64_t (&keys)[TAP
     for (int i = 0; i < input.clockCount; ++i)
         if (!TakeU32(reader, &input.clock[i]))
             return false;
-    for (int i = 0; i < input.joystickCount; ++i)
-        if (!TakeU32(reader, &input.joystick[i]))
+    for (int i = 0; i < input.joystickCount; ++i) {
+        uint8_t kind;
+        if (!TakeU8(reader, &kind) || !TakeU32(reader, &input.joystick[i]))
             return false;
+        if (kind >= JOYSTICK_KINDS) {
+            *strange = true;
+            return false;
+        }
+        input.joystickId[i] = JOYSTICK_MESSAGES[kind];
+    }
     return TakeU32(reader, &frame->stateCheck);
 }
 
@@ -287,9 +303,12 @@ bool DecodeFlightRecording(const uint8_t* data, size_t size, FlightRecording* re
 
     recording->frames.resize(frameCount);
     uint64_t keys[TAPE_KEY_WORDS] = {0, 0};
-    for (uint32_t i = 0; i < frameCount; ++i)
-        if (!TakeFrame(reader, &recording->frames[i], keys))
-            return Fail(problem, "ends inside frame " + std::to_string(i + 1) + " of " + std::to_string(frameCount));
+    for (uint32_t i = 0; i < frameCount; ++i) {
+        bool strange = false;
+        if (!TakeFrame(reader, &recording->frames[i], keys, &strange))
+            return Fail(problem, (strange ? "a joystick message of no known kind in frame " : "ends inside frame ") +
+                                     std::to_string(i + 1) + " of " + std::to_string(frameCount));
+    }
 
     char endMark[sizeof END_MARK];
     if (!TakeBytes(reader, endMark, sizeof endMark) || memcmp(endMark, END_MARK, sizeof END_MARK) != 0)

@@ -60,6 +60,15 @@ static void VisitFlightState(StateWords& words)
     words.Bool(g_flightOver);
     words.Bool(g_joystickEnabled);
     words.Bool(g_raceClockRunning);
+    words.Bool(g_joystickLost);
+    words.Bool(g_throttleCheck);
+    ThrottleStickState stick = ReadThrottleStick();
+    words.Bool(stick.seen);
+    words.Int(stick.position);
+    words.Bool(stick.keysHold);
+    words.Int(stick.heldAt);
+    if (!words.saving)
+        SetThrottleStick(stick);
     words.Float(g_laps);
     words.Float(g_raceStartTime);
     words.Float(g_raceElapsed);

@@ -58,7 +58,7 @@ void PlayRecordedFrame(const RecordedFrame& frame, bool draw)
         SetKey(input, key, IsKeyDown(key));
     StartFrameInput(&input);
     for (int i = 0; i < input.joystickCount; ++i)
-        MainWindowProc(g_window, MSG_JOY1MOVE, 0, (intptr_t)input.joystick[i]);
+        MainWindowProc(g_window, input.joystickId[i], 0, (intptr_t)input.joystick[i]);
     g_camera.StepFrame();
     if (draw)
         DrawFrame();

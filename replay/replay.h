@@ -70,7 +70,7 @@ void ShowReplayFrame();
 // Frame driver, last before the swap: "REPLAY" and the speed.
 void DrawReplayBanner();
 // One recorded frame through the frame code: the tape answering from it
-// (the view and readout keys from the keyboard), its joystick positions
+// (the view and readout keys from the keyboard), its joystick messages
 // through the window procedure, then drawn, or only advanced.
 void PlayRecordedFrame(const RecordedFrame& frame, bool draw);
 // zephyr --replay FILE: read before the window opens (false, with the
@@ -88,8 +88,9 @@ int CheckFlightFile(const char* path);
 // ---- The flight state -----------------------------------------------------
 // Every value a frame reads that an earlier frame wrote, as words: the
 // aircraft record, the physics step and the frame timer's count, the game
-// flags (the view and the readouts excepted), the race and the pylons, and
-// the trainer and slow motion with what they carry from frame to frame.
+// flags (the view and the readouts excepted), the throttle stick's memory,
+// the race and the pylons, and the trainer and slow motion with what they
+// carry from frame to frame.
 void SaveFlightState(std::vector<uint32_t>* words);
 // False, with nothing changed, when the words are not this build's count.
 bool RestoreFlightState(const std::vector<uint32_t>& words);

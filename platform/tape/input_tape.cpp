@@ -10,7 +10,8 @@ static bool s_replaying;             // the last frame was played: live joystick
 static int s_clockReadings;          // ReadMilliseconds answers given in this played frame
 static uint32_t s_lastClockAnswer;   // ms
 static FrameInput s_heard;           // what this frame was answered
-static int s_joystickWaiting;        // positions taken since the last frame, for the next one
+static int s_joystickWaiting;        // joystick messages taken since the last frame, for the next one
+static uint32_t s_joystickId[TAPE_JOYSTICK_MOVES];
 static uint32_t s_joystick[TAPE_JOYSTICK_MOVES];
 
 void StartFrameInput(const FrameInput* played)
@@ -22,12 +23,16 @@ void StartFrameInput(const FrameInput* played)
     s_heard = FrameInput();
     if (played) {
         s_heard.joystickCount = played->joystickCount;
-        for (int i = 0; i < played->joystickCount; ++i)
+        for (int i = 0; i < played->joystickCount; ++i) {
+            s_heard.joystickId[i] = played->joystickId[i];
             s_heard.joystick[i] = played->joystick[i];
+        }
     } else {
         s_heard.joystickCount = s_joystickWaiting;
-        for (int i = 0; i < s_joystickWaiting; ++i)
+        for (int i = 0; i < s_joystickWaiting; ++i) {
+            s_heard.joystickId[i] = s_joystickId[i];
             s_heard.joystick[i] = s_joystick[i];
+        }
     }
     s_joystickWaiting = 0;
 }
@@ -72,21 +77,24 @@ uint32_t ReadMilliseconds()
     return now;
 }
 
+static bool FromTheJoystick(uint32_t id)
+{
+    return id == MSG_JOY1MOVE || id == MSG_JOY1ZMOVE || id == MSG_JOY1LOST;
+}
+
 // Only the last position before a frame steers it, so when more arrive than
 // a frame keeps, the newest takes the last place. A replay hears nothing of
 // the live joystick: not its sticks, its throttle stick or its going away.
 bool TakeMessage(WindowMessage* message)
 {
     while (TakeDeviceMessage(message)) {
-        bool joystick = message->id == MSG_JOY1MOVE || message->id == MSG_JOY1ZMOVE || message->id == MSG_JOY1LOST;
-        if (!joystick)
+        if (!FromTheJoystick(message->id))
             return true;
         if (s_replaying)
             continue;
-        if (message->id != MSG_JOY1MOVE)
-            return true;
         if (s_joystickWaiting < TAPE_JOYSTICK_MOVES)
             ++s_joystickWaiting;
+        s_joystickId[s_joystickWaiting - 1] = message->id;
         s_joystick[s_joystickWaiting - 1] = (uint32_t)message->lParam;
         return true;
     }

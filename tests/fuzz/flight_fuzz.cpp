@@ -21,7 +21,8 @@ static bool SameRecording(const FlightRecording& a, const FlightRecording& b)
         if (a.frames[i].stateCheck != b.frames[i].stateCheck || x.keysDown[0] != y.keysDown[0] ||
             x.keysDown[1] != y.keysDown[1] || x.clockCount != y.clockCount || x.joystickCount != y.joystickCount ||
             memcmp(x.clock, y.clock, sizeof x.clock[0] * x.clockCount) != 0 ||
-            memcmp(x.joystick, y.joystick, sizeof x.joystick[0] * x.joystickCount) != 0)
+            memcmp(x.joystick, y.joystick, sizeof x.joystick[0] * x.joystickCount) != 0 ||
+            memcmp(x.joystickId, y.joystickId, sizeof x.joystickId[0] * x.joystickCount) != 0)
             return false;
     }
     return true;

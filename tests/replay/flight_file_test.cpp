@@ -29,8 +29,11 @@ static FlightRecording SampleRecording()
         for (int c = 0; c < frame.input.clockCount; ++c)
             frame.input.clock[c] = 1000u * i + c;
         frame.input.joystickCount = i == 2 ? TAPE_JOYSTICK_MOVES : 0;
-        for (int j = 0; j < frame.input.joystickCount; ++j)
+        const uint32_t ids[] = {MSG_JOY1MOVE, MSG_JOY1ZMOVE, MSG_JOY1LOST};
+        for (int j = 0; j < frame.input.joystickCount; ++j) {
+            frame.input.joystickId[j] = ids[j % 3];
             frame.input.joystick[j] = 0x80007FFFu + j;
+        }
         frame.stateCheck = 0x01020304u * (i + 1);
         recording.frames.push_back(frame);
     }
@@ -45,8 +48,10 @@ static void ExpectSameInput(const FrameInput& a, const FrameInput& b)
     for (int c = 0; c < a.clockCount; ++c)
         EXPECT_EQ(a.clock[c], b.clock[c]);
     ASSERT_EQ(a.joystickCount, b.joystickCount);
-    for (int j = 0; j < a.joystickCount; ++j)
+    for (int j = 0; j < a.joystickCount; ++j) {
+        EXPECT_EQ(a.joystickId[j], b.joystickId[j]);
         EXPECT_EQ(a.joystick[j], b.joystick[j]);
+    }
 }
 
 TEST(FlightFile, ReadsBackWhatWasWritten)
@@ -170,6 +175,23 @@ TEST(FlightFile, RefusesDamagedFilesWithTheirReason)
         EXPECT_FALSE(DecodeFlightRecording(bytes.data(), bytes.size(), &read, &problem));
         EXPECT_NE(std::string::npos, problem.find(damage.reason)) << problem;
     }
+}
+
+TEST(FlightFile, RefusesAJoystickMessageOfNoKnownKind)
+{
+    FlightRecording recording = SampleRecording();
+    RecordedFrame frame = {};
+    frame.input.joystickCount = 1;
+    frame.input.joystickId[0] = MSG_JOY1ZMOVE;
+    recording.frames.assign(1, frame);
+    std::vector<uint8_t> bytes = EncodeFlightRecording(recording);
+    const size_t kindAt = FRAME_COUNT_AT + 4 + 1 + 22 + 12 + 1; // after the header and the frame's flags
+    ASSERT_EQ(1, bytes[kindAt]);
+    bytes[kindAt] = 3;
+    FlightRecording read;
+    std::string problem;
+    EXPECT_FALSE(DecodeFlightRecording(bytes.data(), bytes.size(), &read, &problem));
+    EXPECT_EQ("a joystick message of no known kind in frame 1 of 1", problem);
 }
 
 // Every shorter prefix of a good file is refused, none read past its end.
