@@ -83,6 +83,7 @@ struct SoundParameters {
     uint32_t crashes;          // "CRASH! -- ..." verdicts so far, pylon hits among them
     uint32_t laps;             // laps counted so far, the one that completes a race aside
     uint32_t raceCompletions;  // races completed so far
+    uint32_t flareCues;        // times the trainer's flare cue has come up
 };
 // Fills `count` mono samples at `sampleRate` Hz from the last parameters
 // handed over. Runs on the audio thread: it must not allocate, block or read

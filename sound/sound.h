@@ -28,6 +28,7 @@ struct SoundFeed {
     SoundParameters parameters = SoundParameters(); // the record handed over last
     const char* lastVerdict = nullptr;              // the verdict the last frame showed, if any
     float lastLaps = 0;                             // g_laps in the last frame
+    bool lastCue = false;                           // the flare cue showed in the last frame
 };
 extern SoundFeed g_soundFeed;
 
@@ -39,7 +40,7 @@ void ToggleSound(); // the M key: switches the sound and remembers the choice
 
 // ---- The synthesiser -----------------------------------------------------
 
-enum SoundEvent { EVENT_TOUCHDOWN, EVENT_CRASH, EVENT_LAP, EVENT_RACE_COMPLETE, SOUND_EVENT_COUNT };
+enum SoundEvent { EVENT_TOUCHDOWN, EVENT_CRASH, EVENT_LAP, EVENT_RACE_COMPLETE, EVENT_FLARE_CUE, SOUND_EVENT_COUNT };
 
 // Everything the synthesiser carries from one buffer to the next. Gains and
 // the airspeed are the values reached at the end of the last buffer: the next
@@ -56,7 +57,7 @@ struct SynthesiserState {
     float eventLow = 0;     // memory of the touchdown's filtered noise
     uint32_t noise = 0x9E3779B9u; // noise generator state, never 0
     uint32_t heard[SOUND_EVENT_COUNT] = {};  // event counts whose sounds have been started
-    int eventAge[SOUND_EVENT_COUNT] = {-1, -1, -1, -1}; // samples since each sound began; -1 silent
+    int eventAge[SOUND_EVENT_COUNT] = {-1, -1, -1, -1, -1}; // samples since each sound began; -1 silent
 };
 
 // Fills `count` samples in [-1, 1] at `sampleRate` Hz and advances the state.

@@ -3,6 +3,7 @@
 // sound output. The events are counted here, on the frame's thread.
 #include <cstring>
 
+#include "aids/aids.h"
 #include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
@@ -42,6 +43,15 @@ static void CountLaps(SoundParameters& parameters)
         parameters.laps++;
 }
 
+// The flare cue counts each time it comes up, not in every frame it shows.
+static void CountFlareCue(SoundParameters& parameters, const Aircraft& aircraft)
+{
+    bool showing = FlareCueShowing(aircraft);
+    if (showing && !g_soundFeed.lastCue)
+        parameters.flareCues++;
+    g_soundFeed.lastCue = showing;
+}
+
 void FeedSound(const Aircraft& aircraft, const Judgement& judgement)
 {
     SoundParameters& parameters = g_soundFeed.parameters;
@@ -53,6 +63,7 @@ void FeedSound(const Aircraft& aircraft, const Judgement& judgement)
     parameters.view = g_viewMode;
     CountVerdict(parameters, ShownVerdict(judgement));
     CountLaps(parameters);
+    CountFlareCue(parameters, aircraft);
     HandSoundParameters(parameters);
 }
 

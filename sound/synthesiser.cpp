@@ -39,7 +39,7 @@ static const float AIR_HIGH_CUT_LIMIT = 4000;  // Hz
 static const float AIRSPEED_LIMIT = 400;       // ft/s; beyond this the flight has blown up
 
 // Event sounds: how long each lasts, and the ramps at its two ends.
-static const float EVENT_SECONDS[SOUND_EVENT_COUNT] = {0.35f, 1.2f, 0.12f, 0.6f};
+static const float EVENT_SECONDS[SOUND_EVENT_COUNT] = {0.35f, 1.2f, 0.12f, 0.6f, 0.3f};
 static const float EVENT_ATTACK = 0.003f;  // s
 static const float EVENT_RELEASE = 0.02f;  // s
 
@@ -91,7 +91,7 @@ static float LowPassCoefficient(float cutoff, int sampleRate)
 static void StartNewEvents(SynthesiserState& state, const SoundParameters& parameters)
 {
     const uint32_t counts[SOUND_EVENT_COUNT] = {parameters.touchdowns, parameters.crashes, parameters.laps,
-                                                parameters.raceCompletions};
+                                                parameters.raceCompletions, parameters.flareCues};
     for (int event = 0; event < SOUND_EVENT_COUNT; event++) {
         if (counts[event] == state.heard[event])
             continue;
@@ -127,8 +127,10 @@ static float EventSample(SynthesiserState& state, int event, float t, int sample
     }
     case EVENT_LAP:
         return 0.3f * Beep(t, 0, EVENT_SECONDS[EVENT_LAP], 1320);
-    default: // EVENT_RACE_COMPLETE: a rising pair
+    case EVENT_RACE_COMPLETE: // a rising pair
         return 0.3f * (Beep(t, 0, 0.18f, 880) + Beep(t, 0.2f, EVENT_SECONDS[EVENT_RACE_COMPLETE], 1320));
+    default: // EVENT_FLARE_CUE: two low pips, unlike the race's beeps, heard while the eyes stay on the model
+        return 0.3f * (Beep(t, 0, 0.12f, 660) + Beep(t, 0.18f, EVENT_SECONDS[EVENT_FLARE_CUE], 660));
     }
 }
 

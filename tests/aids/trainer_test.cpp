@@ -143,8 +143,10 @@ TEST_F(Trainer, TheFlareCueShowsWhenDueAndDownFromThereLands)
     }
     EXPECT_GT(height, 1.6f * sink) << "the frame before it was due";
     EXPECT_GT(height, 10) << "well before the ground";
+    EXPECT_EQ(HandedSoundParameters().back().flareCues, 1u) << "its tone starts as it shows";
     Frame({VKEY_DOWN});
     ASSERT_TRUE(ShowsAt("FLARE: hold Down", 330, 200));
+    EXPECT_EQ(HandedSoundParameters().back().flareCues, 1u) << "once, not every frame it shows";
     for (int frame = 0; frame < 10 * FPS && !g_flightOver; frame++)
         Fly({VKEY_DOWN});
     Frame();

@@ -209,6 +209,7 @@ TEST(Synthesiser, EventsSoundOnceWhenCountedAndEnd)
         {"crash", &SoundParameters::crashes, 1.2f, 0, 0, 0},
         {"lap", &SoundParameters::laps, 0.12f, 500, 2000, 1320},
         {"race complete", &SoundParameters::raceCompletions, 0.6f, 500, 1000, 880},
+        {"flare cue", &SoundParameters::flareCues, 0.3f, 400, 1000, 660},
     };
     for (const Case& c : cases) {
         SoundParameters parameters = SoundParameters();
@@ -245,7 +246,7 @@ TEST(Synthesiser, SamplesStayInRangeForAnyRecord)
     const float nan = std::nanf("");
     const float inf = INFINITY;
     SoundParameters everything = Flying(1, 400);
-    everything.touchdowns = everything.crashes = everything.laps = everything.raceCompletions = 1;
+    everything.touchdowns = everything.crashes = everything.laps = everything.raceCompletions = everything.flareCues = 1;
     SoundParameters records[] = {
         Flying(nan, nan), Flying(inf, -inf), Flying(-3, -50), Flying(7, 1e9f), everything, Flying(1, 90),
     };
