@@ -19,9 +19,12 @@ e2e_run_program "$binary" "$data"
 e2e_answer_box Options Escape 20 || e2e_fail "the full-screen question was not answered No"
 e2e_wait_title '^Current Frames Per Second: [0-9]+$' 20 || e2e_fail "no frame rate in the title"
 
-# L, then Up held: nose down into the ground.
+# L, two seconds of climbing, then Up held: nose down into the ground. The
+# climb gives the replay seconds before its verdict, so a slow machine's
+# screenshot after W still finds it short of the end.
 e2e_key_down l || e2e_fail "L could not be pressed"
 e2e_wait_text "$shots/flying.ppm" "$BANNER_AREA" clear 5 || e2e_fail "a banner over the live flight"
+sleep 2
 e2e_key_down Up || e2e_fail "Up could not be pressed"
 e2e_key_up l
 e2e_wait_text "$shots/over.ppm" "$VERDICT_AREA" text 20 || e2e_fail "no verdict after the dive"
