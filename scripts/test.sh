@@ -32,6 +32,10 @@ cmake --build build-sanitize -j"$jobs"
 export ASAN_OPTIONS="detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/leak_suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-(cd build-sanitize && ctest -j"$jobs" -LE e2e --no-tests=error --output-on-failure)
+# LeakSanitizer's tracer crashes in Mesa's threads at the end of these two on
+# 2 cores; they run under the address and undefined-behaviour checks without it.
+tracer_crashes='^SceneryAids\.(TheShadowLiesOnSlopingGround|TheCloseUpFillsTheTopLeftCornerWhileTheModelLooksSmall)$'
+(cd build-sanitize && ctest -j"$jobs" -LE e2e -E "$tracer_crashes" --no-tests=error --output-on-failure)
+(cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 ctest -R "$tracer_crashes" --no-tests=error --output-on-failure)
 (cd build-sanitize && ctest -j4 -L e2e --no-tests=error --output-on-failure)
 
