@@ -66,16 +66,7 @@ JoystickSetup DefaultJoystickSetup()
     return setup;
 }
 
-std::string JoystickSetupPath()
-{
-    const char* config = getenv("XDG_CONFIG_HOME");
-    if (config && config[0] == '/')
-        return std::string(config) + "/zephyr/joystick.ini";
-    const char* home = getenv("HOME");
-    if (home && home[0])
-        return std::string(home) + "/.config/zephyr/joystick.ini";
-    return std::string();
-}
+std::string JoystickSetupPath() { return UserConfigPath("joystick.ini"); }
 
 int ChooseFlownJoystick(const std::vector<std::string>& attached, const std::string& setupDevice, bool haveSetup)
 {
@@ -151,15 +142,6 @@ static bool UnquoteName(const std::string& value, std::string* name)
 }
 
 // ---- Reading ----------------------------------------------------------------
-
-static std::string Trim(const std::string& text)
-{
-    size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return std::string();
-    size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
 
 static bool ParseWhole(const std::string& text, int low, int high, int* value)
 {
@@ -297,7 +279,7 @@ static bool ParseSetup(FILE* file, JoystickSetup* setup, std::string* problem)
             *problem = where + "too long";
             return false;
         }
-        std::string line = Trim(buffer);
+        std::string line = TrimBlanks(buffer);
         if (line.empty() || line[0] == '#' || line[0] == ';')
             continue;
         if (line[0] == '[') {
@@ -321,8 +303,8 @@ static bool ParseSetup(FILE* file, JoystickSetup* setup, std::string* problem)
             *problem = where + "expected key = value";
             return false;
         }
-        std::string key = Trim(line.substr(0, equals));
-        std::string value = Trim(line.substr(equals + 1));
+        std::string key = TrimBlanks(line.substr(0, equals));
+        std::string value = TrimBlanks(line.substr(equals + 1));
         bool good = current ? ReadAxisKey(*current, key, value, problem)
                             : ReadDevice(key, value, &deviceGiven, &setup->device, problem);
         if (!good) {

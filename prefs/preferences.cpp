@@ -26,16 +26,7 @@ static const struct {
     {"trainer", &AidChoices::trainer, "T: wings level themselves, bank and pitch limited, flare cue"},
 };
 
-std::string PreferencesPath()
-{
-    const char* config = getenv("XDG_CONFIG_HOME");
-    if (config && config[0] == '/')
-        return std::string(config) + "/zephyr/zephyr.conf";
-    const char* home = getenv("HOME");
-    if (home && home[0])
-        return std::string(home) + "/.config/zephyr/zephyr.conf";
-    return std::string();
-}
+std::string PreferencesPath() { return UserConfigPath("zephyr.conf"); }
 
 // The sound, unlike the aids, is on until the pilot turns it off.
 static const char* const SOUND_NAME = "sound";
@@ -54,15 +45,6 @@ std::string PreferencesText(const AidChoices& choices, bool soundChosen)
     return text;
 }
 
-static std::string Trim(const std::string& text)
-{
-    size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return std::string();
-    size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
 static const size_t REMEMBERED_AIDS = sizeof REMEMBERED / sizeof REMEMBERED[0];
 
 // One "name = value" line; the problem without its line number. Bit i of
@@ -75,8 +57,8 @@ static bool ReadSetting(const std::string& line, AidChoices* read, bool* soundCh
         *problem = "expected name = on or off";
         return false;
     }
-    std::string name = Trim(line.substr(0, equals));
-    std::string value = Trim(line.substr(equals + 1));
+    std::string name = TrimBlanks(line.substr(0, equals));
+    std::string value = TrimBlanks(line.substr(equals + 1));
     size_t i = 0;
     while (i < REMEMBERED_AIDS && name != REMEMBERED[i].name)
         i++;
@@ -113,7 +95,7 @@ bool ParsePreferences(FILE* file, AidChoices* choices, bool* soundChosen, std::s
             *problem = where + "too long";
             return false;
         }
-        std::string line = Trim(buffer);
+        std::string line = TrimBlanks(buffer);
         if (line.empty() || line[0] == '#')
             continue;
         if (!ReadSetting(line, &read, &sound, &given, problem)) {

@@ -13,6 +13,26 @@
 // XDG base directory convention asks.
 static const mode_t FOLDER_MODE = 0700;
 
+std::string UserConfigPath(const char* fileName)
+{
+    const char* config = getenv("XDG_CONFIG_HOME");
+    if (config && config[0] == '/')
+        return std::string(config) + "/zephyr/" + fileName;
+    const char* home = getenv("HOME");
+    if (home && home[0])
+        return std::string(home) + "/.config/zephyr/" + fileName;
+    return std::string();
+}
+
+std::string TrimBlanks(const std::string& text)
+{
+    size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return std::string();
+    size_t last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
 TextFileOpened OpenTextFile(const std::string& path, FILE** file, std::string* problem)
 {
     *file = OpenRegularFile(path.c_str(), "r");
