@@ -1,5 +1,7 @@
 // joystick.ini: a small commented text file that --calibrate writes and a
-// pilot may edit, read once at start-up. Reader and writer share one table
+// pilot may edit, read once at start-up. A transmitter's file calibrates its
+// sticks; a game pad's keeps only its mode and its rates and expo, because its
+// mapping already says where its sticks are and how far they go. Reader and writer share one table
 // of the keys of a stick's section and one quoting rule for the device name,
 // so that whatever is written reads back the same: a new key is a row of
 // AXIS_KEYS, a new stick a row of SECTIONS.
@@ -30,16 +32,17 @@ struct AxisKey {
     bool JoystickAxis::*flag;  // a yes/no key
     bool centred;              // only for a stick that springs back to its rest
     bool optional;             // files from before the key leave it out: the default stands
+    bool forPad;               // a game pad's section takes it too
 };
 // In the order the writer gives them; every one that is not optional must be given.
 static const AxisKey AXIS_KEYS[] = {
-    {"axis", &JoystickAxis::axis, 0, MAX_AXIS_INDEX, nullptr, false, false},
-    {"minimum", &JoystickAxis::minimum, AXIS_READING_MIN, AXIS_READING_MAX, nullptr, false, false},
-    {"rest", &JoystickAxis::rest, AXIS_READING_MIN, AXIS_READING_MAX, nullptr, true, false},
-    {"maximum", &JoystickAxis::maximum, AXIS_READING_MIN, AXIS_READING_MAX, nullptr, false, false},
-    {"reversed", nullptr, 0, 0, &JoystickAxis::reversed, false, false},
-    {"rate", &JoystickAxis::rate, RATE_MIN, RATE_MAX, nullptr, true, true},
-    {"expo", &JoystickAxis::expo, EXPO_MIN, EXPO_MAX, nullptr, true, true},
+    {"axis", &JoystickAxis::axis, 0, MAX_AXIS_INDEX, nullptr, false, false, false},
+    {"minimum", &JoystickAxis::minimum, AXIS_READING_MIN, AXIS_READING_MAX, nullptr, false, false, false},
+    {"rest", &JoystickAxis::rest, AXIS_READING_MIN, AXIS_READING_MAX, nullptr, true, false, false},
+    {"maximum", &JoystickAxis::maximum, AXIS_READING_MIN, AXIS_READING_MAX, nullptr, false, false, false},
+    {"reversed", nullptr, 0, 0, &JoystickAxis::reversed, false, false, false},
+    {"rate", &JoystickAxis::rate, RATE_MIN, RATE_MAX, nullptr, true, true, true},
+    {"expo", &JoystickAxis::expo, EXPO_MIN, EXPO_MAX, nullptr, true, true, true},
 };
 static const size_t AXIS_KEY_COUNT = sizeof AXIS_KEYS / sizeof AXIS_KEYS[0];
 
@@ -49,9 +52,10 @@ static const struct {
     JoystickAxis JoystickSetup::*axis;
     bool centred;                     // springs back to a rest: the centred keys are its own
     bool JoystickSetup::*given;       // an optional section: whether the file has it
-} SECTIONS[] = {{"aileron", &JoystickSetup::aileron, true, nullptr},
-                {"elevator", &JoystickSetup::elevator, true, nullptr},
-                {"throttle", &JoystickSetup::throttle, false, &JoystickSetup::hasThrottle}};
+    bool forPad;                      // a game pad's file may have it
+} SECTIONS[] = {{"aileron", &JoystickSetup::aileron, true, nullptr, true},
+                {"elevator", &JoystickSetup::elevator, true, nullptr, true},
+                {"throttle", &JoystickSetup::throttle, false, &JoystickSetup::hasThrottle, false}};
 static const size_t SECTION_COUNT = sizeof SECTIONS / sizeof SECTIONS[0];
 
 static bool KeyOfSection(const AxisKey& key, size_t section) { return !key.centred || SECTIONS[section].centred; }
@@ -59,6 +63,7 @@ static bool KeyOfSection(const AxisKey& key, size_t section) { return !key.centr
 JoystickSetup DefaultJoystickSetup()
 {
     JoystickSetup setup;
+    setup.padMode = 0;
     setup.aileron = {0, AXIS_READING_MIN, 0, AXIS_READING_MAX, false, RATE_MAX, EXPO_MIN};
     setup.elevator = {1, AXIS_READING_MIN, 0, AXIS_READING_MAX, false, RATE_MAX, EXPO_MIN};
     setup.hasThrottle = false;
@@ -66,7 +71,20 @@ JoystickSetup DefaultJoystickSetup()
     return setup;
 }
 
+JoystickSetup PadSetup(int mode)
+{
+    JoystickSetup setup = DefaultJoystickSetup();
+    setup.padMode = mode;
+    setup.aileron.axis = PAD_RIGHT_X;
+    setup.elevator.axis = mode == 1 ? PAD_LEFT_Y : PAD_RIGHT_Y;
+    setup.hasThrottle = true;
+    setup.throttle.axis = mode == 1 ? PAD_RIGHT_Y : PAD_LEFT_Y;
+    return setup;
+}
+
 std::string JoystickSetupPath() { return UserConfigPath("joystick.ini"); }
+
+std::string PadMappingsPath() { return UserConfigPath("gamecontrollerdb.txt"); }
 
 int ChooseFlownJoystick(const std::vector<std::string>& attached, const std::string& setupDevice, bool haveSetup)
 {
@@ -74,6 +92,32 @@ int ChooseFlownJoystick(const std::vector<std::string>& attached, const std::str
         if (attached[index] == setupDevice)
             return (int)index;
     return attached.empty() ? -1 : 0;
+}
+
+JoystickSetup SetupForDevice(const std::string& name, bool gamePad, const JoystickSetup* file, std::string* note)
+{
+    note->clear();
+    bool forThis = file && file->device == name;
+    if (forThis && file->padMode && !gamePad)
+        *note = "joystick.ini sets \"" + name + "\" up as a game pad, and SDL has no game-pad mapping for it";
+    else if (forThis)
+        return *file;
+    else if (file)
+        *note = "joystick.ini is for \"" + file->device + "\", not \"" + name + "\"";
+    return gamePad ? PadSetup(PAD_MODE_DEFAULT) : DefaultJoystickSetup();
+}
+
+std::string DescribeControls(const JoystickSetup& setup)
+{
+    if (setup.padMode == 1)
+        return "right stick aileron and throttle, left stick elevator";
+    if (setup.padMode)
+        return "right stick aileron and elevator, left stick throttle";
+    std::string controls = "aileron on axis " + std::to_string(setup.aileron.axis) + ", elevator on axis " +
+                           std::to_string(setup.elevator.axis);
+    if (setup.hasThrottle)
+        return controls + ", throttle on axis " + std::to_string(setup.throttle.axis);
+    return controls + ", throttle on keys 1 to 5";
 }
 
 // ---- The device name's quoting --------------------------------------------
@@ -178,7 +222,7 @@ struct SectionRead {
 };
 
 // One "key = value" line inside a section; the problem without its line number.
-static bool ReadAxisKey(SectionRead& section, const std::string& key, const std::string& value,
+static bool ReadAxisKey(SectionRead& section, bool pad, const std::string& key, const std::string& value,
                         std::string* problem)
 {
     size_t index = 0;
@@ -186,6 +230,11 @@ static bool ReadAxisKey(SectionRead& section, const std::string& key, const std:
         index++;
     if (index == AXIS_KEY_COUNT) {
         *problem = "unknown key \"" + key + "\" in [" + section.name + "]";
+        return false;
+    }
+    if (pad && !AXIS_KEYS[index].forPad) {
+        *problem = std::string("a game pad's [") + section.name + "] takes only rate and expo: its mapping gives " +
+                   key;
         return false;
     }
     if (section.given[index]) {
@@ -240,12 +289,28 @@ static bool CheckTravel(const SectionRead& section, std::string* problem)
     return true;
 }
 
+// A game pad's mode line, which stands before the first section.
+static bool ReadMode(const std::string& value, int* mode, std::string* problem)
+{
+    if (*mode) {
+        *problem = "mode is given twice";
+        return false;
+    }
+    if (value == "1" || value == "2") {
+        *mode = value[0] - '0';
+        return true;
+    }
+    *problem = "mode must be 1 or 2, not \"" + value + "\"";
+    return false;
+}
+
 // The device line, which stands before the first section.
 static bool ReadDevice(const std::string& key, const std::string& value, bool* deviceGiven, std::string* device,
                        std::string* problem)
 {
     if (key != "device" || *deviceGiven) {
-        *problem = "before [" + std::string(SECTIONS[0].name) + "] only one device = name may stand";
+        *problem = "before [" + std::string(SECTIONS[0].name) +
+                   "] only one device = name and, for a game pad, one mode = 1 or 2 may stand";
         return false;
     }
     if (value.empty()) {
@@ -295,6 +360,10 @@ static bool ParseSetup(FILE* file, JoystickSetup* setup, std::string* problem)
                 *problem = where + line + " is given twice";
                 return false;
             }
+            if (setup->padMode && !SECTIONS[current->index].forPad) {
+                *problem = where + "a game pad's file has no " + line + ": its mode says which stick it is";
+                return false;
+            }
             current->seen = true;
             continue;
         }
@@ -305,8 +374,9 @@ static bool ParseSetup(FILE* file, JoystickSetup* setup, std::string* problem)
         }
         std::string key = TrimBlanks(line.substr(0, equals));
         std::string value = TrimBlanks(line.substr(equals + 1));
-        bool good = current ? ReadAxisKey(*current, key, value, problem)
-                            : ReadDevice(key, value, &deviceGiven, &setup->device, problem);
+        bool good = current            ? ReadAxisKey(*current, setup->padMode != 0, key, value, problem)
+                    : key == "mode" ? ReadMode(value, &setup->padMode, problem)
+                                    : ReadDevice(key, value, &deviceGiven, &setup->device, problem);
         if (!good) {
             *problem = where + *problem;
             return false;
@@ -315,6 +385,18 @@ static bool ParseSetup(FILE* file, JoystickSetup* setup, std::string* problem)
     if (!deviceGiven) {
         *problem = "no device = name";
         return false;
+    }
+    // A pad's sections only soften its sticks; its mapping places them.
+    if (setup->padMode) {
+        JoystickSetup pad = PadSetup(setup->padMode);
+        pad.device = setup->device;
+        for (JoystickAxis JoystickSetup::*stick : {&JoystickSetup::aileron, &JoystickSetup::elevator}) {
+            JoystickAxis& axis = pad.*stick;
+            axis.rate = (setup->*stick).rate;
+            axis.expo = (setup->*stick).expo;
+        }
+        *setup = pad;
+        return true;
     }
     for (const SectionRead& section : sections) {
         bool optional = SECTIONS[section.index].given != nullptr;
@@ -372,31 +454,50 @@ SetupReadResult ReadJoystickSetup(const std::string& path, JoystickSetup* setup,
 
 // ---- Writing ----------------------------------------------------------------
 
+static const char* const PAD_FILE_COMMENT =
+    "# Zephyr's game pad setup, written by zephyr --calibrate. You may edit it.\n"
+    "# It applies only to the game pad named here (its name as zephyr --joysticks\n"
+    "# shows it, in double quotes; \\\" for a quote, \\\\ for a backslash).\n"
+    "# mode = 2: the right stick steers (aileron and elevator) and the left stick's\n"
+    "# up and down moves the throttle. mode = 1: the right stick's left and right\n"
+    "# is the aileron, its up and down the throttle; the left stick's up and down\n"
+    "# is the elevator. Pushed up, the throttle stick opens the throttle, pulled\n"
+    "# down it closes it, and let go it leaves the throttle where it is.\n"
+    "# rate: the share in percent (25 to 100) of the full input that the full\n"
+    "# stick gives. expo: 0 to 100 percent, a softer centre with the same ends\n"
+    "# (30 gives 72 % of the plain input at a quarter stick).\n";
+
+static const char* const TRANSMITTER_FILE_COMMENT =
+    "# Zephyr's joystick setup, written by zephyr --calibrate. You may edit it.\n"
+    "# It applies only to the joystick named here (its name as zephyr --joysticks\n"
+    "# shows it, in double quotes; \\\" for a quote, \\\\ for a backslash); any\n"
+    "# other joystick flies with axes 0 and 1 over their full range, and a game\n"
+    "# pad with its right stick.\n"
+    "# axis: the axis number that zephyr --joysticks shows. minimum, maximum:\n"
+    "# the readings (-32768 to 32767) at the ends of the stick's travel; rest:\n"
+    "# the reading with the stick let go. reversed = yes when stick right\n"
+    "# (aileron) or stick back (elevator) reads below the rest.\n"
+    "# rate: the share in percent (25 to 100) of the full input that the full\n"
+    "# stick gives. expo: 0 to 100 percent, a softer centre with the same ends\n"
+    "# (30 gives 72 % of the plain input at a quarter stick).\n"
+    "# [throttle], when there is a throttle stick: reversed = yes when full\n"
+    "# throttle reads below idle.\n";
+
 static std::string SetupText(const JoystickSetup& setup)
 {
-    std::string text =
-        "# Zephyr's joystick setup, written by zephyr --calibrate. You may edit it.\n"
-        "# It applies only to the joystick named here (its name as zephyr --joysticks\n"
-        "# shows it, in double quotes; \\\" for a quote, \\\\ for a backslash); any\n"
-        "# other flies with axes 0 and 1 over their full range.\n"
-        "# axis: the axis number that zephyr --joysticks shows. minimum, maximum:\n"
-        "# the readings (-32768 to 32767) at the ends of the stick's travel; rest:\n"
-        "# the reading with the stick let go. reversed = yes when stick right\n"
-        "# (aileron) or stick back (elevator) reads below the rest.\n"
-        "# rate: the share in percent (25 to 100) of the full input that the full\n"
-        "# stick gives. expo: 0 to 100 percent, a softer centre with the same ends\n"
-        "# (30 gives 72 % of the plain input at a quarter stick).\n"
-        "# [throttle], when there is a throttle stick: reversed = yes when full\n"
-        "# throttle reads below idle.\n";
+    bool pad = setup.padMode != 0;
+    std::string text = pad ? PAD_FILE_COMMENT : TRANSMITTER_FILE_COMMENT;
     text += "device = " + QuoteName(setup.device) + "\n";
+    if (pad)
+        text += "mode = " + std::to_string(setup.padMode) + "\n";
     for (size_t index = 0; index < SECTION_COUNT; index++) {
         const auto& section = SECTIONS[index];
-        if (section.given && !(setup.*section.given))
+        if ((section.given && !(setup.*section.given)) || (pad && !section.forPad))
             continue;
         const JoystickAxis& axis = setup.*section.axis;
         text += std::string("\n[") + section.name + "]\n";
         for (const AxisKey& key : AXIS_KEYS)
-            if (KeyOfSection(key, index))
+            if (KeyOfSection(key, index) && (key.forPad || !pad))
                 text += std::string(key.name) + " = " +
                         (key.flag ? (axis.*key.flag ? "yes" : "no") : std::to_string(axis.*key.number)) + "\n";
     }

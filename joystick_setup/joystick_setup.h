@@ -1,6 +1,7 @@
 // The pilot's joystick setup: which axes steer, their travel and rest, and
-// the joystick.ini file that keeps them. Shared by the real backend and the
-// terminal tools; never included by the core.
+// the joystick.ini file that keeps them; or, for a game pad, which of its
+// sticks fly which controls. Shared by the real backend and the terminal
+// tools; never included by the core.
 #pragma once
 
 #include <cstddef>
@@ -23,8 +24,15 @@ static const size_t MAX_DEVICE_NAME = 1024;
 static const int RATE_MIN = 25, RATE_MAX = 100;
 static const int EXPO_MIN = 0, EXPO_MAX = 100;
 
+// A game pad's axes as its mapping names them, in SDL's order.
+enum PadAxis { PAD_LEFT_X, PAD_LEFT_Y, PAD_RIGHT_X, PAD_RIGHT_Y };
+// Mode 2, the one most pilots fly: the right stick steers and the left stick's
+// up and down is the throttle. Mode 1: the left stick's up and down is the
+// elevator and the right stick's the throttle.
+static const int PAD_MODE_DEFAULT = 2;
+
 struct JoystickAxis {
-    int axis;      // SDL axis index, from 0
+    int axis;      // SDL axis index, from 0; a game pad's PadAxis
     int minimum;   // reading at one end of the travel
     int rest;      // reading with the stick let go; the throttle has none
     int maximum;   // reading at the other end
@@ -35,6 +43,11 @@ struct JoystickAxis {
 
 struct JoystickSetup {
     std::string device; // joystick name as SDL reports it; empty for the defaults
+    // 1 or 2: a game pad flown by its mapping in that mode, its axes PadAxis
+    // values and its throttle a spring-loaded stick that moves the throttle;
+    // its file keeps only the mode and the rates and expo. 0: axes by number,
+    // as calibrated.
+    int padMode;
     JoystickAxis aileron;
     JoystickAxis elevator;
     bool hasThrottle;   // a throttle stick is set up; the keys alone set the throttle otherwise
@@ -45,9 +58,15 @@ struct JoystickSetup {
 // expo 0; no throttle stick.
 JoystickSetup DefaultJoystickSetup();
 
+// A game pad in this mode, rate 100 and expo 0.
+JoystickSetup PadSetup(int mode);
+
 // $XDG_CONFIG_HOME/zephyr/joystick.ini, else ~/.config/zephyr/joystick.ini;
 // empty when neither variable is set.
 std::string JoystickSetupPath();
+// The pilot's own game-controller mappings, in SDL's gamecontrollerdb.txt
+// format, beside joystick.ini.
+std::string PadMappingsPath();
 
 enum SetupReadResult { SETUP_READ, SETUP_MISSING, SETUP_DAMAGED };
 // Fills *setup only on SETUP_READ; on SETUP_DAMAGED *problem names the line
@@ -62,3 +81,15 @@ bool WriteJoystickSetup(const std::string& path, const JoystickSetup& setup);
 // with: the one the setup names, the first of them when several have its
 // name; else the first attached. -1 when none is attached.
 int ChooseFlownJoystick(const std::vector<std::string>& attached, const std::string& setupDevice, bool haveSetup);
+
+// How the device `name` flies: by the file's setup when the file (null when
+// there is none) is for it, unless that sets up a game pad and SDL does not
+// know the device as one; else as a game pad in mode 2 when SDL knows it as
+// one; else by axes 0 and 1. *note says why the file was passed over, and is
+// empty when it was not.
+JoystickSetup SetupForDevice(const std::string& name, bool gamePad, const JoystickSetup* file, std::string* note);
+
+// "right stick aileron and elevator, left stick throttle", or for a joystick
+// flown by axis numbers "aileron on axis 0, elevator on axis 1, throttle on
+// keys 1 to 5".
+std::string DescribeControls(const JoystickSetup& setup);

@@ -107,6 +107,83 @@ TEST_F(SetupFile, AFileWithoutRatesExpoOrThrottleGetsFullRateNoExpoAndNoThrottle
     EXPECT_FALSE(setup.hasThrottle);
 }
 
+// A game pad's file: the mode, and rates and expo that it need not give.
+TEST_F(SetupFile, AGamePadsFileKeepsItsModeAndRatesAndItsMappingPlacesTheSticks)
+{
+    WriteSetupFile(PAD_FILE);
+    JoystickSetup read;
+    std::string problem;
+    ASSERT_EQ(ReadJoystickSetup(SetupFilePath(), &read, &problem), SETUP_READ) << problem;
+    EXPECT_EQ(read.device, "Bench Pad");
+    EXPECT_EQ(read.padMode, 1);
+    EXPECT_EQ(read.aileron.axis, PAD_RIGHT_X);
+    EXPECT_EQ(read.elevator.axis, PAD_LEFT_Y);
+    ASSERT_TRUE(read.hasThrottle);
+    EXPECT_EQ(read.throttle.axis, PAD_RIGHT_Y);
+    EXPECT_EQ(read.aileron.rate, 100);
+    EXPECT_EQ(read.elevator.expo, 0);
+
+    JoystickSetup written = PadSetup(2);
+    written.device = "Bench Pad";
+    written.aileron.rate = 70;
+    written.elevator.expo = 40;
+    ASSERT_TRUE(WriteJoystickSetup(SetupFilePath(), written));
+    ASSERT_EQ(ReadJoystickSetup(SetupFilePath(), &read, &problem), SETUP_READ) << problem;
+    EXPECT_EQ(read.padMode, 2);
+    EXPECT_EQ(read.aileron.axis, PAD_RIGHT_X);
+    EXPECT_EQ(read.elevator.axis, PAD_RIGHT_Y);
+    EXPECT_EQ(read.throttle.axis, PAD_LEFT_Y);
+    EXPECT_EQ(read.aileron.rate, 70);
+    EXPECT_EQ(read.aileron.expo, 0);
+    EXPECT_EQ(read.elevator.rate, 100);
+    EXPECT_EQ(read.elevator.expo, 40);
+}
+
+// Which setup a device flies with, for the file of the first column.
+struct DeviceCase {
+    const char* name;
+    const char* file; // null: no file
+    const char* device;
+    bool gamePad;
+    int padMode;          // of the setup flown
+    int aileronAxis;
+    const char* noteHas;  // "" for no note
+};
+
+void PrintTo(const DeviceCase& device, std::ostream* out) { *out << device.name; }
+
+struct DeviceFlies : SetupFile, ::testing::WithParamInterface<DeviceCase> {};
+
+TEST_P(DeviceFlies, AsTheFileTheMappingAndTheDefaultsSay)
+{
+    const DeviceCase& device = GetParam();
+    JoystickSetup file;
+    if (device.file) {
+        WriteSetupFile(device.file);
+        std::string problem;
+        ASSERT_EQ(ReadJoystickSetup(SetupFilePath(), &file, &problem), SETUP_READ) << problem;
+    }
+    std::string note;
+    JoystickSetup flown = SetupForDevice(device.device, device.gamePad, device.file ? &file : nullptr, &note);
+    EXPECT_EQ(flown.padMode, device.padMode);
+    EXPECT_EQ(flown.aileron.axis, device.aileronAxis);
+    if (device.noteHas[0])
+        EXPECT_NE(note.find(device.noteHas), std::string::npos) << note;
+    else
+        EXPECT_EQ(note, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeviceFlies, ::testing::Values(
+    DeviceCase{"transmitter_without_file", nullptr, "Radio", false, 0, 0, ""},
+    DeviceCase{"pad_without_file_mode_2", nullptr, "Pad", true, 2, PAD_RIGHT_X, ""},
+    DeviceCase{"calibrated_transmitter", GOOD_FILE, "Bench Transmitter", false, 0, 2, ""},
+    DeviceCase{"calibrated_pad_flies_by_its_calibration", GOOD_FILE, "Bench Transmitter", true, 0, 2, ""},
+    DeviceCase{"pad_file_mode_1", PAD_FILE, "Bench Pad", true, 1, PAD_RIGHT_X, ""},
+    DeviceCase{"pad_file_for_a_device_without_mapping", PAD_FILE, "Bench Pad", false, 0, 0, "no game-pad mapping"},
+    DeviceCase{"other_pad_than_the_file", PAD_FILE, "Other Pad", true, 2, PAD_RIGHT_X, "is for \"Bench Pad\""},
+    DeviceCase{"other_transmitter_than_the_file", GOOD_FILE, "Other", false, 0, 0, "not \"Other\""}),
+    [](const ::testing::TestParamInfo<DeviceCase>& info) { return std::string(info.param.name); });
+
 TEST_F(SetupFile, TheConfigFolderComesFromTheEnvironment)
 {
     EXPECT_EQ(JoystickSetupPath(), configHome + "/zephyr/joystick.ini");
@@ -190,6 +267,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, ::testing::Values(
     DamagedCase{"throttle_too_little_travel", GOOD_FILE + std::string("[throttle]\naxis = 1\nminimum = -100\nmaximum = 3000\nreversed = no\n"), "[throttle] needs minimum < maximum"},
     DamagedCase{"throttle_on_a_steering_axis", GOOD_FILE + std::string("[throttle]\naxis = 2\nminimum = -30000\nmaximum = 30000\nreversed = no\n"), "the throttle shares an axis"},
     DamagedCase{"section_twice", GOOD_FILE + std::string("[aileron]\n"), "[aileron] is given twice"},
+    DamagedCase{"pad_mode_3", Replace(PAD_FILE, "mode = 1", "mode = 3"), "line 2: mode must be 1 or 2"},
+    DamagedCase{"pad_mode_twice", PAD_FILE + std::string("mode = 2\n"), "line 3: mode is given twice"},
+    DamagedCase{"pad_with_an_axis", PAD_FILE + std::string("[elevator]\nrate = 80\naxis = 1\n"), "line 5: a game pad's [elevator] takes only rate and expo"},
+    DamagedCase{"pad_with_a_throttle", PAD_FILE + std::string("[throttle]\n"), "line 3: a game pad's file has no [throttle]"},
+    DamagedCase{"pad_rate_too_low", PAD_FILE + std::string("[aileron]\nrate = 10\n"), "line 4: rate must be a whole number from 25"},
     DamagedCase{"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), "line 1"}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 

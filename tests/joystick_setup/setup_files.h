@@ -24,6 +24,10 @@ inline const char* const GOOD_FILE =
     "maximum = 31000\r\n"
     "reversed = no\r\n";
 
+inline const char* const PAD_FILE =
+    "device = \"Bench Pad\"\n"
+    "mode = 1\n";
+
 inline std::string Replace(std::string text, const std::string& from, const std::string& to)
 {
     size_t at = text.find(from);
