@@ -26,6 +26,13 @@ static bool s_throttleStickSeen; // a throttle position has come
 static int s_throttleStick;      // the last throttle position, 0 idle
 static bool s_keysHoldThrottle;  // the keys, not the stick, set the throttle now
 static int s_throttleHeldAt;     // the stick's position when the keys took it
+// A game pad's throttle stick as MSG_PADTHROTTLE gives it; NO_PAD_THROTTLE
+// until one comes.
+static const int NO_PAD_THROTTLE = -1;
+static int s_padThrottle = NO_PAD_THROTTLE;
+// From idle to full, or back, in this long with the pad's throttle stick
+// held all the way: quick enough for a go-around, slow enough to set by feel.
+static const float PAD_THROTTLE_SWEEP = 2.0f; // s
 
 // Real transmitters refuse to start with the throttle open; so does the launch.
 static bool ThrottleStickOpen() { return g_joystickEnabled && s_throttleStickSeen && s_throttleStick > 0; }
@@ -34,6 +41,19 @@ static void TakeThrottleForKeys()
 {
     s_keysHoldThrottle = true;
     s_throttleHeldAt = s_throttleStick;
+}
+
+// A pad's throttle stick moves the throttle, at the flight's own pace, so a
+// slow-motion or replayed flight moves it as it was moved; the keys still set
+// it outright, and the stick goes on from there.
+static void MovePadThrottle(Aircraft& aircraft)
+{
+    int position = s_padThrottle & 0xFFFF;
+    if (!g_joystickEnabled || s_padThrottle == NO_PAD_THROTTLE || position == PAD_THROTTLE_LET_GO)
+        return;
+    float deflection = (float)(position - PAD_THROTTLE_LET_GO) / (PAD_THROTTLE_LET_GO - 1);
+    float thrust = aircraft.thrust + deflection * g_fullThrust * g_frameTime / PAD_THROTTLE_SWEEP;
+    aircraft.thrust = thrust < 0 ? 0 : thrust > g_fullThrust ? g_fullThrust : thrust;
 }
 
 // Key rows in the order they are examined; a later row wins when two held
@@ -57,6 +77,7 @@ void PollKeyboard()
         int key;
         float share;
     } THROTTLE_KEYS[] = {{'1', 0}, {'2', 0.4f}, {'3', 0.6f}, {'4', 0.8f}, {'5', 1}};
+    MovePadThrottle(aircraft);
     for (const auto& step : THROTTLE_KEYS)
         if (IsKeyDown(step.key)) {
             aircraft.thrust = g_fullThrust * step.share;
@@ -170,9 +191,18 @@ void ApplyThrottlePosition(intptr_t position)
     g_aircraft.thrust = g_fullThrust * (float)s_throttleStick / THROTTLE_FULL;
 }
 
+void ApplyPadThrottle(intptr_t position) { s_padThrottle = (int)(position & (PAD_THROTTLE_ON_RIGHT | 0xFFFF)); }
+
+PadThrottle ReadPadThrottle()
+{
+    if (s_padThrottle == NO_PAD_THROTTLE)
+        return PAD_THROTTLE_NONE;
+    return (s_padThrottle & PAD_THROTTLE_ON_RIGHT) ? PAD_THROTTLE_RIGHT_STICK : PAD_THROTTLE_LEFT_STICK;
+}
+
 ThrottleStickState ReadThrottleStick()
 {
-    return {s_throttleStickSeen, s_throttleStick, s_keysHoldThrottle, s_throttleHeldAt};
+    return {s_throttleStickSeen, s_throttleStick, s_keysHoldThrottle, s_throttleHeldAt, s_padThrottle};
 }
 
 void SetThrottleStick(const ThrottleStickState& state)
@@ -181,6 +211,7 @@ void SetThrottleStick(const ThrottleStickState& state)
     s_throttleStick = state.position;
     s_keysHoldThrottle = state.keysHold;
     s_throttleHeldAt = state.heldAt;
+    s_padThrottle = state.pad;
 }
 
 void ForgetThrottleStick()
@@ -189,5 +220,6 @@ void ForgetThrottleStick()
     s_throttleStick = 0;
     s_keysHoldThrottle = false;
     s_throttleHeldAt = 0;
+    s_padThrottle = NO_PAD_THROTTLE;
     g_throttleCheck = false;
 }

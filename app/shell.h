@@ -79,6 +79,7 @@ struct ThrottleStickState {
     int position; // the last one, 0 idle
     bool keysHold; // the keys, not the stick, set the throttle now
     int heldAt;   // the stick's position when the keys took it
+    int pad;      // a game pad's throttle stick as MSG_PADTHROTTLE gave it; -1 before one came
 };
 ThrottleStickState ReadThrottleStick();
 void SetThrottleStick(const ThrottleStickState& state);
@@ -90,6 +91,14 @@ void ApplyJoystickPosition(intptr_t packedPosition);
 // on it sets the throttle, unless keys 1 to 5 set it since the stick last
 // moved by more than its dead zone.
 void ApplyThrottlePosition(intptr_t position);
+// A game pad's throttle stick (MSG_PADTHROTTLE's lParam). Held away from
+// its rest with joystick steering on, it moves the throttle once a frame, and
+// the throttle stays where it leaves it.
+void ApplyPadThrottle(intptr_t position);
+// Which stick of a game pad moves the throttle, for the screen's note on it;
+// none until a pad's throttle position has come.
+enum PadThrottle { PAD_THROTTLE_NONE, PAD_THROTTLE_LEFT_STICK, PAD_THROTTLE_RIGHT_STICK };
+PadThrottle ReadPadThrottle();
 // No throttle stick until its next position: the keys alone set the throttle.
 void ForgetThrottleStick();
 // The steering joystick went away: with joystick steering on, both stick

@@ -38,6 +38,9 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t id, uintptr_t wParam, intp
     case MSG_JOY1LOST:
         LoseJoystick();
         break;
+    case MSG_PADTHROTTLE:
+        ApplyPadThrottle(lParam);
+        break;
     }
     return DefaultWindowProcedure(window, id, wParam, lParam);
 }

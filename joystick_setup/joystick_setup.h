@@ -25,14 +25,14 @@ static const int RATE_MIN = 25, RATE_MAX = 100;
 static const int EXPO_MIN = 0, EXPO_MAX = 100;
 
 // A game pad's axes as its mapping names them, in SDL's order.
-enum PadAxis { PAD_LEFT_X, PAD_LEFT_Y, PAD_RIGHT_X, PAD_RIGHT_Y };
+static const int PAD_LEFT_X = 0, PAD_LEFT_Y = 1, PAD_RIGHT_X = 2, PAD_RIGHT_Y = 3;
 // Mode 2, the one most pilots fly: the right stick steers and the left stick's
 // up and down is the throttle. Mode 1: the left stick's up and down is the
 // elevator and the right stick's the throttle.
 static const int PAD_MODE_DEFAULT = 2;
 
 struct JoystickAxis {
-    int axis;      // SDL axis index, from 0; a game pad's PadAxis
+    int axis;      // SDL axis index, from 0; a game pad's PAD_ axis
     int minimum;   // reading at one end of the travel
     int rest;      // reading with the stick let go; the throttle has none
     int maximum;   // reading at the other end
@@ -43,7 +43,7 @@ struct JoystickAxis {
 
 struct JoystickSetup {
     std::string device; // joystick name as SDL reports it; empty for the defaults
-    // 1 or 2: a game pad flown by its mapping in that mode, its axes PadAxis
+    // 1 or 2: a game pad flown by its mapping in that mode, its axes PAD_ axes
     // values and its throttle a spring-loaded stick that moves the throttle;
     // its file keeps only the mode and the rates and expo. 0: axes by number,
     // as calibrated.

@@ -34,7 +34,12 @@ enum : uint32_t {
     MSG_JOY1MOVE = 0x03A0,    // lParam: joystick 1 x (low 16 bits), y (high 16), each 0..65535
     MSG_JOY1ZMOVE = 0x03A2,   // lParam: joystick 1 throttle, 0 idle to 65535 full (low 16 bits)
     MSG_JOY1LOST = 0x0401,    // the joystick that steered went away (Win32 has none: its user range)
+    MSG_PADTHROTTLE = 0x0402, // lParam: a game pad's throttle stick, 0 pulled fully down, 32768 let go,
+                              // 65535 pushed fully up (low 16 bits), PAD_THROTTLE_ON_RIGHT in mode 1
 };
+// A game pad's throttle stick is the right one (mode 1), not the left.
+const intptr_t PAD_THROTTLE_ON_RIGHT = (intptr_t)1 << 16;
+const int PAD_THROTTLE_LET_GO = 32768; // the position of a pad's throttle stick at rest
 
 // Bit 30 of a key message's lParam, as on Win32: the key was already down,
 // so the message is the keyboard's repeat, not a new press.
@@ -205,9 +210,10 @@ const FrameInput& EndFrameInput();
 
 // Joystick 1. Once captured for a window, MSG_JOY1MOVE messages arrive about
 // every 10 ms while a joystick is attached (one plugged in later is picked up),
-// each after a MSG_JOY1ZMOVE when the setup has a throttle stick; pulling the
-// device out sends MSG_JOY1LOST. Capturing reads the pilot's joystick.ini. A
-// stick at rest commands nothing.
+// each after a MSG_JOY1ZMOVE when the setup has a throttle stick, or after a
+// MSG_PADTHROTTLE when a game pad flies; pulling the device out sends
+// MSG_JOY1LOST. Capturing reads the pilot's joystick.ini and game-pad
+// mappings. A stick at rest commands nothing.
 int CountJoystickDevices();
 bool CaptureJoystick(WindowHandle window);
 
@@ -219,6 +225,7 @@ bool CaptureJoystick(WindowHandle window);
 struct JoystickReading {
     std::string name;      // as the device calls itself; empty when it does not
     std::vector<int> axes; // each -32768..32767
+    bool gamePad;          // a mapping says which of its axes are which sticks
 };
 bool StartJoystickReading();
 bool ReadJoystick(int index, JoystickReading* reading);

@@ -18,8 +18,8 @@ static const size_t KEY_SET_BYTES = 16;
 static const size_t SMALLEST_FRAME = 1 + 4; // flags and the state check
 static const size_t TRAILER_BYTES = sizeof END_MARK + 4;
 // A joystick message's kind byte, its index here.
-static const uint32_t JOYSTICK_MESSAGES[] = {MSG_JOY1MOVE, MSG_JOY1ZMOVE, MSG_JOY1LOST};
-static const uint8_t JOYSTICK_KINDS = 3;
+static const uint32_t JOYSTICK_MESSAGES[] = {MSG_JOY1MOVE, MSG_JOY1ZMOVE, MSG_JOY1LOST, MSG_PADTHROTTLE};
+static const uint8_t JOYSTICK_KINDS = sizeof JOYSTICK_MESSAGES / sizeof JOYSTICK_MESSAGES[0];
 
 uint32_t Fnv1a(const void* data, size_t size)
 {

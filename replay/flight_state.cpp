@@ -67,6 +67,7 @@ static void VisitFlightState(StateWords& words)
     words.Int(stick.position);
     words.Bool(stick.keysHold);
     words.Int(stick.heldAt);
+    words.Int(stick.pad);
     if (!words.saving)
         SetThrottleStick(stick);
     words.Float(g_laps);

@@ -1,6 +1,7 @@
 // The real platform's joystick 1: the device joystick.ini names, else the
 // first attached, opened when the window captures it and again whenever one
-// is plugged in, turned into MSG_JOY1MOVE messages between frames.
+// is plugged in, turned into MSG_JOY1MOVE messages between frames. A device
+// SDL knows as a game pad is read through its mapping, by stick.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/sdl/sdl_shared.h"
 
 static SDL_Joystick* s_joystick;
+static SDL_GameController* s_pad;   // s_joystick read through its game-pad mapping; none otherwise
 static bool s_joystickCaptured;     // CaptureJoystick was called for our window
 static bool s_joystickMessageQueued; // at most one MSG_JOY1MOVE waits in the queue
 static uint32_t s_lastJoystickPost;  // ms, ReadDeviceMilliseconds time of the last MSG_JOY1MOVE
@@ -37,17 +39,24 @@ static const int Y_CENTRE = 32256;
 // two of the aileron's 64 steps each way and one of the elevator's 32, so the
 // stick keeps its feel.
 static const double DEAD_ZONE = 0.03;
+// A game pad's sticks come back less exactly and drift with wear: a tenth of
+// the travel either way.
+static const double PAD_DEAD_ZONE = 0.10;
+
+static_assert(PAD_LEFT_X == SDL_CONTROLLER_AXIS_LEFTX && PAD_LEFT_Y == SDL_CONTROLLER_AXIS_LEFTY &&
+                  PAD_RIGHT_X == SDL_CONTROLLER_AXIS_RIGHTX && PAD_RIGHT_Y == SDL_CONTROLLER_AXIS_RIGHTY,
+              "a pad's axes are numbered as SDL numbers them");
 
 // Rest maps to the centre, the ends of the travel to 0 and 65535, from the
 // edge of the dead zone: linearly at rate 100 and expo 0, with the expo's
 // cubic blend and scaled by the rate otherwise. Readings past the ends count
 // as the ends.
-static int PositionOf(const JoystickAxis& axis, int reading, int centre)
+static int PositionOf(const JoystickAxis& axis, int reading, int centre, double deadZone)
 {
     int offset = reading - axis.rest;
     bool high = offset > 0;
     double travel = high ? axis.maximum - axis.rest : axis.rest - axis.minimum;
-    double dead = DEAD_ZONE * travel;
+    double dead = deadZone * travel;
     double beyond = std::fabs((double)offset) - dead;
     if (beyond <= 0)
         return centre;
@@ -69,27 +78,67 @@ static int ThrottlePositionOf(const JoystickAxis& axis, int reading)
     return (int)std::lround(std::fmin(1.0, std::fmax(0.0, share)) * POSITION_MAX);
 }
 
-// The file's setup when it was made for this joystick, else the defaults.
-static void ChooseSetup()
+// A pad's throttle stick, pushed up, pulled down or let go: the throttle
+// moves at a pace set by how far, and stays where the stick leaves it. Up
+// reads low, as on every pad.
+static int PadThrottlePositionOf(int reading)
 {
-    s_setup = DefaultJoystickSetup();
-    if (!s_joystick || !s_fileSetupRead)
-        return;
-    const char* name = SDL_JoystickName(s_joystick);
-    std::string device = name ? name : "";
-    if (device != s_fileSetup.device) {
-        fprintf(stderr, "zephyr: joystick.ini is for \"%s\", not \"%s\": axes 0 and 1 steer\n",
-                s_fileSetup.device.c_str(), device.c_str());
+    double stick = -reading / 32768.0;
+    double beyond = std::fabs(stick) - PAD_DEAD_ZONE;
+    if (beyond <= 0)
+        return PAD_THROTTLE_LET_GO;
+    double deflection = std::fmin(1.0, beyond / (1 - PAD_DEAD_ZONE));
+    return PAD_THROTTLE_LET_GO + (int)std::lround((stick > 0 ? deflection : -deflection) * (PAD_THROTTLE_LET_GO - 1));
+}
+
+static std::string DeviceName(int index)
+{
+    const char* name = SDL_JoystickNameForIndex(index);
+    return name ? name : "";
+}
+
+// Device `index`, flown as SetupForDevice says, with the file's axes checked
+// against the device's own.
+static void OpenJoystick(int index)
+{
+    std::string device = DeviceName(index);
+    std::string note;
+    s_setup = SetupForDevice(device, SDL_IsGameController(index), s_fileSetupRead ? &s_fileSetup : nullptr, &note);
+    if (!note.empty())
+        fprintf(stderr, "zephyr: %s: %s\n", note.c_str(),
+                s_setup.padMode ? "its right stick steers" : "axes 0 and 1 steer");
+    if (s_setup.padMode) {
+        s_pad = SDL_GameControllerOpen(index);
+        s_joystick = s_pad ? SDL_GameControllerGetJoystick(s_pad) : nullptr;
         return;
     }
+    s_joystick = SDL_JoystickOpen(index);
+    if (!s_joystick)
+        return;
     int axes = SDL_JoystickNumAxes(s_joystick);
-    if (s_fileSetup.aileron.axis >= axes || s_fileSetup.elevator.axis >= axes ||
-        (s_fileSetup.hasThrottle && s_fileSetup.throttle.axis >= axes)) {
+    if (s_setup.aileron.axis >= axes || s_setup.elevator.axis >= axes ||
+        (s_setup.hasThrottle && s_setup.throttle.axis >= axes)) {
         fprintf(stderr, "zephyr: joystick.ini names an axis that \"%s\" does not have: axes 0 and 1 steer\n",
                 device.c_str());
-        return;
+        s_setup = DefaultJoystickSetup();
     }
-    s_setup = s_fileSetup;
+}
+
+static void CloseJoystick()
+{
+    if (s_pad)
+        SDL_GameControllerClose(s_pad);
+    else if (s_joystick)
+        SDL_JoystickClose(s_joystick);
+    s_pad = nullptr;
+    s_joystick = nullptr;
+}
+
+static int ReadAxis(int axis)
+{
+    if (s_pad)
+        return SDL_GameControllerGetAxis(s_pad, (SDL_GameControllerAxis)axis);
+    return SDL_JoystickGetAxis(s_joystick, axis);
 }
 
 static void ReadSetupFile()
@@ -98,7 +147,8 @@ static void ReadSetupFile()
     std::string problem;
     s_fileSetupRead = ReadJoystickSetup(path, &s_fileSetup, &problem) == SETUP_READ;
     if (!s_fileSetupRead && !problem.empty())
-        fprintf(stderr, "zephyr: %s: %s; axes 0 and 1 steer\n", path.c_str(), problem.c_str());
+        fprintf(stderr, "zephyr: %s: %s; passed over: a joystick flies with axes 0 and 1, a game pad with its right stick\n",
+                path.c_str(), problem.c_str());
 }
 
 // The joystick the setup file names when it is attached, else the first.
@@ -107,15 +157,11 @@ static void OpenFlownJoystick()
     if (s_joystick)
         return;
     std::vector<std::string> names;
-    for (int index = 0; index < SDL_NumJoysticks(); index++) {
-        const char* name = SDL_JoystickNameForIndex(index);
-        names.push_back(name ? name : "");
-    }
+    for (int index = 0; index < SDL_NumJoysticks(); index++)
+        names.push_back(DeviceName(index));
     int flown = ChooseFlownJoystick(names, s_fileSetup.device, s_fileSetupRead);
-    if (flown < 0)
-        return;
-    s_joystick = SDL_JoystickOpen(flown);
-    ChooseSetup();
+    if (flown >= 0)
+        OpenJoystick(flown);
 }
 
 void TrackJoystickDevice(const SDL_JoyDeviceEvent& event)
@@ -126,8 +172,7 @@ void TrackJoystickDevice(const SDL_JoyDeviceEvent& event)
         return;
     }
     if (s_joystick && event.which == SDL_JoystickInstanceID(s_joystick)) {
-        SDL_JoystickClose(s_joystick);
-        s_joystick = nullptr;
+        CloseJoystick();
         if (s_joystickCaptured && WindowAlive())
             Enqueue(MSG_JOY1LOST, 0, 0);
         OpenFlownJoystick();
@@ -145,11 +190,15 @@ void PostJoystickPosition()
         return;
     s_lastJoystickPost = now;
     // Ahead of the stick position, whose taking clears the flag for both.
-    if (s_setup.hasThrottle)
-        Enqueue(MSG_JOY1ZMOVE, 0,
-                ThrottlePositionOf(s_setup.throttle, SDL_JoystickGetAxis(s_joystick, s_setup.throttle.axis)));
-    int x = PositionOf(s_setup.aileron, SDL_JoystickGetAxis(s_joystick, s_setup.aileron.axis), X_CENTRE);
-    int y = PositionOf(s_setup.elevator, SDL_JoystickGetAxis(s_joystick, s_setup.elevator.axis), Y_CENTRE);
+    if (s_setup.padMode)
+        Enqueue(MSG_PADTHROTTLE, 0,
+                PadThrottlePositionOf(ReadAxis(s_setup.throttle.axis)) |
+                    (s_setup.padMode == 1 ? PAD_THROTTLE_ON_RIGHT : 0));
+    else if (s_setup.hasThrottle)
+        Enqueue(MSG_JOY1ZMOVE, 0, ThrottlePositionOf(s_setup.throttle, ReadAxis(s_setup.throttle.axis)));
+    double deadZone = s_setup.padMode ? PAD_DEAD_ZONE : DEAD_ZONE;
+    int x = PositionOf(s_setup.aileron, ReadAxis(s_setup.aileron.axis), X_CENTRE, deadZone);
+    int y = PositionOf(s_setup.elevator, ReadAxis(s_setup.elevator.axis), Y_CENTRE, deadZone);
     Enqueue(MSG_JOY1MOVE, 0, PackWords(x, y));
     s_joystickMessageQueued = true;
 }
@@ -163,11 +212,9 @@ bool CaptureJoystick(WindowHandle window)
     if (!IsLiveWindow(window))
         return false;
     s_joystickCaptured = true;
+    LoadPadMappings();
     ReadSetupFile();
-    if (s_joystick) {
-        SDL_JoystickClose(s_joystick);
-        s_joystick = nullptr;
-    }
+    CloseJoystick();
     OpenFlownJoystick();
     return s_joystick != nullptr;
 }

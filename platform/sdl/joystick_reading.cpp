@@ -18,8 +18,10 @@ bool StartJoystickReading()
     // no tool reads; ours end the wait for the pilot's next line.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     CatchStopSignals();
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0)
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0) {
+        LoadPadMappings();
         return true;
+    }
     fprintf(stderr, "zephyr: joysticks cannot be read: %s\n", SDL_GetError());
     return false;
 }
@@ -43,6 +45,7 @@ bool ReadJoystick(int index, JoystickReading* reading)
     SDL_JoystickUpdate();
     const char* name = SDL_JoystickName(joystick);
     reading->name = name ? name : "";
+    reading->gamePad = SDL_IsGameController(index);
     reading->axes.clear();
     for (int axis = 0; axis < SDL_JoystickNumAxes(joystick); axis++)
         reading->axes.push_back(SDL_JoystickGetAxis(joystick, axis));
@@ -55,5 +58,5 @@ void StopJoystickReading()
         if (joystick)
             SDL_JoystickClose(joystick);
     s_opened.clear();
-    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
 }

@@ -53,6 +53,8 @@ extern const char* const WHAT_TO_CHECK_FOR_GL; // the advice after every OpenGL 
 void TrackJoystickDevice(const SDL_JoyDeviceEvent& event); // plugged in or pulled out
 void PostJoystickPosition();     // queues a position when one is due
 void NoteJoystickMessageTaken(); // the waiting position message left the queue
+// Adds the pilot's gamecontrollerdb.txt, when there is one, to SDL's mappings.
+void LoadPadMappings();
 
 // Sound, called by the message queue: a device that went away, ours or another.
 void NoteSoundDeviceRemoved(const SDL_AudioDeviceEvent& event);

@@ -54,6 +54,6 @@ bool OpenPlatform()
     // another client.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     // A machine without joystick support still flies with the keyboard.
-    SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
     return true;
 }

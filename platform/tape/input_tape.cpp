@@ -79,7 +79,7 @@ uint32_t ReadMilliseconds()
 
 static bool FromTheJoystick(uint32_t id)
 {
-    return id == MSG_JOY1MOVE || id == MSG_JOY1ZMOVE || id == MSG_JOY1LOST;
+    return id == MSG_JOY1MOVE || id == MSG_JOY1ZMOVE || id == MSG_JOY1LOST || id == MSG_PADTHROTTLE;
 }
 
 // Only the last position before a frame steers it, so when more arrive than

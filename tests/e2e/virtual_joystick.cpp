@@ -21,7 +21,7 @@ extern "C" int SDL_InitSubSystem(Uint32 flags)
         attached = true;
         SDL_VirtualJoystickDesc description = {};
         description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        description.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        description.type = SDL_JOYSTICK_TYPE_UNKNOWN; // as a transmitter shows itself: no game-pad mapping
         description.naxes = VIRTUAL_AXES;
         description.name = name;
         SDL_JoystickAttachVirtualEx(&description);

@@ -29,9 +29,9 @@ static FlightRecording SampleRecording()
         for (int c = 0; c < frame.input.clockCount; ++c)
             frame.input.clock[c] = 1000u * i + c;
         frame.input.joystickCount = i == 2 ? TAPE_JOYSTICK_MOVES : 0;
-        const uint32_t ids[] = {MSG_JOY1MOVE, MSG_JOY1ZMOVE, MSG_JOY1LOST};
+        const uint32_t ids[] = {MSG_JOY1MOVE, MSG_JOY1ZMOVE, MSG_JOY1LOST, MSG_PADTHROTTLE};
         for (int j = 0; j < frame.input.joystickCount; ++j) {
-            frame.input.joystickId[j] = ids[j % 3];
+            frame.input.joystickId[j] = ids[j % 4];
             frame.input.joystick[j] = 0x80007FFFu + j;
         }
         frame.stateCheck = 0x01020304u * (i + 1);
@@ -187,7 +187,7 @@ TEST(FlightFile, RefusesAJoystickMessageOfNoKnownKind)
     std::vector<uint8_t> bytes = EncodeFlightRecording(recording);
     const size_t kindAt = FRAME_COUNT_AT + 4 + 1 + 22 + 12 + 1; // after the header and the frame's flags
     ASSERT_EQ(1, bytes[kindAt]);
-    bytes[kindAt] = 3;
+    bytes[kindAt] = 4; // the kinds are 0 to 3
     FlightRecording read;
     std::string problem;
     EXPECT_FALSE(DecodeFlightRecording(bytes.data(), bytes.size(), &read, &problem));

@@ -171,6 +171,7 @@ TEST_F(Pilot, JoystickFlightsReplayTheirPositions)
         if (f > WARM_UP_FRAMES) {
             stick(32768 + (f * 997) % 20000, 32768 - (f * 463) % 12000); // never quite still
             InjectMessage({ScriptedWindow(), MSG_JOY1ZMOVE, 0, (intptr_t)((f * 331) % 65536)}); // and the throttle
+            InjectMessage({ScriptedWindow(), MSG_PADTHROTTLE, 0, (intptr_t)((f * 211) % 65536)}); // a pad's too
         }
         if (verdictFrame > 0 && f == verdictFrame + 2)
             Hold({'W'});

@@ -57,7 +57,7 @@ int SdlJoystickTest::Attach(const char* name, int axes)
 {
     SDL_VirtualJoystickDesc description = {};
     description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    description.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    description.type = SDL_JOYSTICK_TYPE_UNKNOWN; // as a transmitter shows itself: no game-pad mapping
     description.naxes = (Uint16)axes;
     description.name = name;
     int index = SDL_JoystickAttachVirtualEx(&description);
