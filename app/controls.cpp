@@ -18,6 +18,7 @@ bool g_joystickLost;
 bool g_throttleCheck;
 
 static const int THROTTLE_FULL = 65535;
+static const int PAD_THROTTLE_FULL_UP = 65535;
 // A throttle stick that moves by more than this (3 % of its travel, its dead
 // zone) takes the throttle back from the keys.
 static const int THROTTLE_DEAD_ZONE = THROTTLE_FULL * 3 / 100;
@@ -51,7 +52,8 @@ static void MovePadThrottle(Aircraft& aircraft)
     int position = s_padThrottle & 0xFFFF;
     if (!g_joystickEnabled || s_padThrottle == NO_PAD_THROTTLE || position == PAD_THROTTLE_LET_GO)
         return;
-    float deflection = (float)(position - PAD_THROTTLE_LET_GO) / (PAD_THROTTLE_LET_GO - 1);
+    int travel = position > PAD_THROTTLE_LET_GO ? PAD_THROTTLE_FULL_UP - PAD_THROTTLE_LET_GO : PAD_THROTTLE_LET_GO;
+    float deflection = (float)(position - PAD_THROTTLE_LET_GO) / travel;
     float thrust = aircraft.thrust + deflection * g_fullThrust * g_frameTime / PAD_THROTTLE_SWEEP;
     aircraft.thrust = thrust < 0 ? 0 : thrust > g_fullThrust ? g_fullThrust : thrust;
 }

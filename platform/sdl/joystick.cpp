@@ -83,12 +83,14 @@ static int ThrottlePositionOf(const JoystickAxis& axis, int reading)
 // reads low, as on every pad.
 static int PadThrottlePositionOf(int reading)
 {
-    double stick = -reading / 32768.0;
+    double stick = -reading / (reading < 0 ? 32768.0 : 32767.0);
     double beyond = std::fabs(stick) - PAD_DEAD_ZONE;
     if (beyond <= 0)
         return PAD_THROTTLE_LET_GO;
     double deflection = std::fmin(1.0, beyond / (1 - PAD_DEAD_ZONE));
-    return PAD_THROTTLE_LET_GO + (int)std::lround((stick > 0 ? deflection : -deflection) * (PAD_THROTTLE_LET_GO - 1));
+    if (stick > 0)
+        return PAD_THROTTLE_LET_GO + (int)std::lround(deflection * (POSITION_MAX - PAD_THROTTLE_LET_GO));
+    return PAD_THROTTLE_LET_GO - (int)std::lround(deflection * PAD_THROTTLE_LET_GO);
 }
 
 static std::string DeviceName(int index)

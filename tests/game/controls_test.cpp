@@ -299,3 +299,63 @@ TEST_F(Controls, ALostJoystickPausesAFlightWithTheSticksAtRestAndLContinues)
     EXPECT_TRUE(g_flying) << "on with the keyboard";
     EXPECT_FALSE(g_joystickLost);
 }
+
+// A game pad's throttle stick, as the window procedure hands it on, flown a
+// frame at a time at 50 frames a second.
+struct PadThrottleStick : Controls {
+    static const int UP = 65535, LET_GO = 32768, DOWN = 0;
+    void SetUp() override
+    {
+        Controls::SetUp();
+        g_frameTime = 0.02f;
+        g_joystickEnabled = true;
+    }
+    static void HoldFor(int position, int frames, std::initializer_list<int> keys = {})
+    {
+        MainWindowProc(nullptr, MSG_PADTHROTTLE, 0, position);
+        for (int frame = 0; frame < frames; frame++)
+            PollWith(keys);
+    }
+};
+
+TEST_F(PadThrottleStick, MovesTheThrottleAtItsPaceAndLeavesItWhereItWasLetGo)
+{
+    g_aircraft.thrust = 0;
+    HoldFor(UP, 50); // a second of the two a full sweep takes
+    EXPECT_NEAR(g_aircraft.thrust, 0.4f, 1e-4f);
+    HoldFor(LET_GO, 100);
+    EXPECT_NEAR(g_aircraft.thrust, 0.4f, 1e-4f) << "let go, the throttle stays";
+    HoldFor(LET_GO + (UP - LET_GO) / 2, 50); // half way up: half the pace
+    EXPECT_NEAR(g_aircraft.thrust, 0.6f, 1e-3f);
+    HoldFor(UP, 200);
+    EXPECT_EQ(g_aircraft.thrust, 0.8f) << "no more than full";
+    HoldFor(DOWN, 25);
+    EXPECT_NEAR(g_aircraft.thrust, 0.6f, 1e-4f);
+    HoldFor(DOWN | PAD_THROTTLE_ON_RIGHT, 200); // mode 1's stick works the same
+    EXPECT_EQ(g_aircraft.thrust, 0.0f) << "no less than idle";
+}
+
+TEST_F(PadThrottleStick, KeysSetTheThrottleOutrightAndTheStickGoesOnFromThere)
+{
+    HoldFor(LET_GO, 1, {'3'});
+    EXPECT_FLOAT_EQ(g_aircraft.thrust, 0.8f * 0.6f);
+    HoldFor(UP, 10);
+    EXPECT_NEAR(g_aircraft.thrust, 0.48f + 0.08f, 1e-4f);
+    HoldFor(UP, 1, {'1'});
+    EXPECT_EQ(g_aircraft.thrust, 0.0f) << "a held key wins over the stick";
+}
+
+TEST_F(PadThrottleStick, DoesNothingWhileTheKeyboardSteersOrOnceThePadIsLost)
+{
+    EXPECT_EQ(ReadPadThrottle(), PAD_THROTTLE_NONE);
+    g_aircraft.thrust = 0.2f;
+    g_joystickEnabled = false;
+    HoldFor(UP, 10);
+    EXPECT_EQ(g_aircraft.thrust, 0.2f);
+    EXPECT_EQ(ReadPadThrottle(), PAD_THROTTLE_LEFT_STICK);
+    g_joystickEnabled = true;
+    MainWindowProc(nullptr, MSG_JOY1LOST, 0, 0);
+    EXPECT_EQ(ReadPadThrottle(), PAD_THROTTLE_NONE);
+    PollWith({});
+    EXPECT_EQ(g_aircraft.thrust, 0.2f) << "the last push up does not go on without the pad";
+}

@@ -123,4 +123,30 @@ TEST_F(FrameDriver, ReadoutsShowWhileHeld)
     EXPECT_FALSE(Shows("Trim:"));
 }
 
+// A pad's throttle stick springs back to the middle, so the screen says
+// where the throttle is while the model waits, and how the stick moves it.
+TEST_F(FrameDriver, WhileTheModelWaitsThePadsThrottleAndItsStickAreShown)
+{
+    const char* const LEFT_NOTE = "Left stick up or down moves the throttle; let go, it stays where it is";
+    g_aircraft.thrust = 0;
+    Frame({'J'});
+    EXPECT_FALSE(Shows(LEFT_NOTE)) << "no pad yet";
+    MainWindowProc(nullptr, MSG_PADTHROTTLE, 0, 65535);
+    for (int frame = 0; frame < 60; frame++) // a second of the two a full sweep takes
+        Frame();
+    EXPECT_TRUE(Shows("Throttle 50 %"));
+    EXPECT_TRUE(Shows(LEFT_NOTE));
+    EXPECT_TRUE(Shows("Press L to launch or continue"));
+    MainWindowProc(nullptr, MSG_PADTHROTTLE, 0, PAD_THROTTLE_LET_GO | PAD_THROTTLE_ON_RIGHT);
+    Frame();
+    EXPECT_TRUE(Shows("Throttle 50 %"));
+    EXPECT_TRUE(Shows("Right stick up or down moves the throttle; let go, it stays where it is"));
+    Frame({'L'});
+    EXPECT_FALSE(Shows("Throttle 50 %")) << "in flight the motor is heard instead";
+    Frame({'P'});
+    EXPECT_TRUE(Shows("Throttle 50 %")) << "and shown again while paused";
+    Frame({'K'});
+    EXPECT_FALSE(Shows("Throttle 50 %")) << "the keyboard steers: the pad's stick is not the throttle";
+}
+
 } // namespace

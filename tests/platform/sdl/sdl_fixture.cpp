@@ -20,7 +20,7 @@ void SdlJoystickTest::SetUpTestSuite()
         return;
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
     RegisterWindowClass(CLASS_NAME, IgnoreMessage, nullptr);
     s_window = CreateAppWindow(CLASS_NAME, "joystick test", false, 0, 0, 80, 60);
     ASSERT_NE(s_window, nullptr);
@@ -53,16 +53,30 @@ void SdlJoystickTest::WriteSetupFile(const std::string& contents) const
     fclose(file);
 }
 
-int SdlJoystickTest::Attach(const char* name, int axes)
+static int AttachVirtual(SdlJoystickTest& test, const char* name, SDL_JoystickType type, int axes, int buttons)
 {
     SDL_VirtualJoystickDesc description = {};
     description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    description.type = SDL_JOYSTICK_TYPE_UNKNOWN; // as a transmitter shows itself: no game-pad mapping
+    description.type = (Uint16)type;
     description.naxes = (Uint16)axes;
+    description.nbuttons = (Uint16)buttons;
     description.name = name;
     int index = SDL_JoystickAttachVirtualEx(&description);
     EXPECT_GE(index, 0) << SDL_GetError();
-    attached.push_back(SDL_JoystickGetDeviceInstanceID(index));
+    test.attached.push_back(SDL_JoystickGetDeviceInstanceID(index));
+    return index;
+}
+
+int SdlJoystickTest::Attach(const char* name, int axes)
+{
+    return AttachVirtual(*this, name, SDL_JOYSTICK_TYPE_UNKNOWN, axes, 0);
+}
+
+int SdlJoystickTest::AttachPad(const char* name)
+{
+    const int PAD_AXES = 6, PAD_BUTTONS = 4;
+    int index = AttachVirtual(*this, name, SDL_JOYSTICK_TYPE_GAMECONTROLLER, PAD_AXES, PAD_BUTTONS);
+    EXPECT_TRUE(SDL_IsGameController(index)) << "SDL gave the virtual pad no mapping";
     return index;
 }
 

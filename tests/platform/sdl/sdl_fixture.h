@@ -31,8 +31,13 @@ struct SdlJoystickTest : ::testing::Test {
     std::string SetupFilePath() const { return configHome + "/zephyr/joystick.ini"; }
     void WriteSetupFile(const std::string& contents) const;
 
-    // A virtual joystick with this many axes, all at 0; returns its device index.
+    // A virtual joystick with this many axes, all at 0, that SDL has no
+    // game-pad mapping for, as a transmitter; returns its device index.
     int Attach(const char* name, int axes);
+    // A virtual game pad: SDL maps its axes 0 to 3 as the left stick's x and
+    // y and the right stick's x and y, and 4 and 5 as the triggers.
+    int AttachPad(const char* name);
+    std::string PadMappingsFilePath() const { return configHome + "/zephyr/gamecontrollerdb.txt"; }
     void Detach(int deviceIndex);
     void SetAxis(int deviceIndex, int axis, int16_t value);
 
