@@ -1,6 +1,7 @@
-// The terminal tools for setting up a transmitter: --joysticks shows what is
-// attached and which axis each stick moves; --calibrate asks the pilot to move
-// the sticks and writes joystick.ini. Neither needs a display.
+// The terminal tools for setting up a transmitter or a game pad: --joysticks
+// shows what is attached, how each would fly and which axis each stick moves;
+// --calibrate asks the pilot to move the sticks, or a pad's mode, and writes
+// joystick.ini. Neither needs a display.
 #include <poll.h>
 #include <unistd.h>
 
@@ -101,22 +102,33 @@ static void DescribeSetupFile(FILE* out)
     std::string problem;
     switch (ReadJoystickSetup(path, &setup, &problem)) {
     case SETUP_READ:
-        fprintf(out, "%s sets up \"%s\": aileron on axis %d, elevator on axis %d", path.c_str(),
-                setup.device.c_str(), setup.aileron.axis, setup.elevator.axis);
-        if (setup.hasThrottle)
-            fprintf(out, ", throttle on axis %d", setup.throttle.axis);
-        else
-            fprintf(out, ", throttle on keys 1 to 5");
-        fprintf(out, ".\n  aileron rate %d %%, expo %d %%; elevator rate %d %%, expo %d %%.\n", setup.aileron.rate,
-                setup.aileron.expo, setup.elevator.rate, setup.elevator.expo);
+        fprintf(out, "%s sets up \"%s\"", path.c_str(), setup.device.c_str());
+        if (setup.padMode)
+            fprintf(out, " as a game pad in mode %d", setup.padMode);
+        fprintf(out, ": %s.\n  aileron rate %d %%, expo %d %%; elevator rate %d %%, expo %d %%.\n",
+                DescribeControls(setup).c_str(), setup.aileron.rate, setup.aileron.expo, setup.elevator.rate,
+                setup.elevator.expo);
         break;
     case SETUP_MISSING:
-        fprintf(out, "No joystick setup yet: axes 0 and 1 steer; zephyr --calibrate sets them up.\n");
+        fprintf(out, "No joystick setup yet: a joystick steers with axes 0 and 1, a game pad with its right\n"
+                     "stick; zephyr --calibrate sets them up.\n");
         break;
     case SETUP_DAMAGED:
-        fprintf(out, "%s: %s; axes 0 and 1 steer.\n", path.c_str(), problem.c_str());
+        fprintf(out, "%s: %s; a joystick steers with axes 0 and 1, a game pad with its right stick.\n", path.c_str(),
+                problem.c_str());
         break;
     }
+}
+
+// Whether it is a game pad, and which of its sticks or axes fly which controls.
+static void DescribeDevice(FILE* out, const JoystickReading& reading, const JoystickSetup* file)
+{
+    std::string note;
+    JoystickSetup setup = SetupForDevice(reading.name, reading.gamePad, file, &note);
+    if (setup.padMode)
+        fprintf(out, "  game pad, mode %d: %s\n", setup.padMode, DescribeControls(setup).c_str());
+    else
+        fprintf(out, "  %s: %s\n", reading.gamePad ? "game pad, calibrated" : "joystick", DescribeControls(setup).c_str());
 }
 
 static std::vector<std::string> AttachedNames()
@@ -145,11 +157,16 @@ int WatchJoysticks(int inputFd, FILE* out, uint32_t watchMilliseconds)
         return 0;
     }
     int flown = FlownJoystick();
+    JoystickSetup file;
+    std::string problem;
+    bool haveFile = ReadJoystickSetup(JoystickSetupPath(), &file, &problem) == SETUP_READ;
     for (int index = 0; index < count; index++) {
         JoystickReading reading;
         bool opened = ReadJoystick(index, &reading);
         fprintf(out, "joystick %d: %s, %zu axes%s\n", index, reading.name.empty() ? "(no name)" : reading.name.c_str(),
                 opened ? reading.axes.size() : 0, index == flown ? " (Zephyr flies with this one)" : "");
+        if (opened)
+            DescribeDevice(out, reading, haveFile ? &file : nullptr);
     }
     DescribeSetupFile(out);
     JoystickReading first;
@@ -268,6 +285,54 @@ static int AskForThrottle(LineInput& input, FILE* out, int joystick, int aileron
     return 1;
 }
 
+static int OfferToSave(LineInput& input, FILE* out, const std::string& path, const JoystickSetup& setup, bool canSave)
+{
+    auto nothing = [] {};
+    if (!canSave) {
+        fprintf(out, "Nothing saved.\n");
+        return 1;
+    }
+    fprintf(out, "Save this to %s? [y/N] ", path.c_str());
+    fflush(out);
+    if (!ReadLine(input, nothing)) {
+        fprintf(out, "\nStopped; nothing saved.\n");
+        return StopRequested() ? EXIT_CODE_ON_STOP : 1;
+    }
+    if (input.line != "y" && input.line != "Y" && input.line != "yes") {
+        fprintf(out, "Nothing saved.\n");
+        return 0;
+    }
+    if (!WriteJoystickSetup(path, setup)) {
+        fprintf(out, "Cannot write %s; nothing saved.\n", path.c_str());
+        return 1;
+    }
+    fprintf(out, "Saved. Start zephyr, press L to launch and J to steer with the joystick.\n");
+    return 0;
+}
+
+// A game pad's mapping already says where its sticks are: the pilot chooses
+// the mode, or to calibrate it as a transmitter (one SDL takes for a pad).
+// 1 or 2 for the mode, 0 to calibrate, -1 when the input ended or a stop
+// came, -2 for an answer that is none of these.
+static int AskPadMode(LineInput& input, FILE* out)
+{
+    fprintf(out, "It is a game pad, which flies without calibration. Which sticks fly which controls?\n"
+                 "  2  mode 2: right stick aileron and elevator, left stick throttle\n"
+                 "  1  mode 1: right stick aileron and throttle, left stick elevator\n"
+                 "  c  neither: calibrate its sticks as a transmitter's\n"
+                 "[2, 1 or c; Enter for 2] ");
+    fflush(out);
+    if (!ReadLine(input, [] {}))
+        return -1;
+    if (input.line.empty() || input.line == "2")
+        return 2;
+    if (input.line == "1")
+        return 1;
+    if (input.line == "c" || input.line == "C")
+        return 0;
+    return -2;
+}
+
 int RunCalibration(int inputFd, FILE* out, const std::string& path)
 {
     if (CountJoystickDevices() <= 0) {
@@ -315,6 +380,25 @@ int RunCalibration(int inputFd, FILE* out, const std::string& path)
                      "shown, and nothing is saved.\n",
                 MAX_DEVICE_NAME);
 
+    if (reading.gamePad) {
+        int mode = AskPadMode(input, out);
+        if (mode == -1) {
+            fprintf(out, "\nStopped; nothing saved.\n");
+            return StopRequested() ? EXIT_CODE_ON_STOP : 1;
+        }
+        if (mode == -2) {
+            fprintf(out, "There is no choice %s; nothing saved.\n", input.line.c_str());
+            return 1;
+        }
+        if (mode > 0) {
+            JoystickSetup pad = PadSetup(mode);
+            pad.device = setup.device;
+            fprintf(out, "Mode %d: %s. The throttle stick, pushed up, opens the throttle, pulled down closes\n"
+                         "it, and let go leaves it where it is.\n",
+                    mode, DescribeControls(pad).c_str());
+            return OfferToSave(input, out, path, pad, canSave);
+        }
+    }
     std::vector<int> low = ReadAxes(joystick), high = low, rest, aileronHeld, elevatorHeld;
     std::string shown;
     // Only the axes moved so far are shown, so the line fits a terminal.
@@ -384,26 +468,7 @@ int RunCalibration(int inputFd, FILE* out, const std::string& path)
                 setup.throttle.reversed ? setup.throttle.minimum : setup.throttle.maximum);
     else
         fprintf(out, "  no throttle stick: keys 1 to 5 set the throttle\n");
-    if (!canSave) {
-        fprintf(out, "Nothing saved.\n");
-        return 1;
-    }
-    fprintf(out, "Save this to %s? [y/N] ", path.c_str());
-    fflush(out);
-    if (!ReadLine(input, nothing)) {
-        fprintf(out, "\nStopped; nothing saved.\n");
-        return StopRequested() ? EXIT_CODE_ON_STOP : 1;
-    }
-    if (input.line != "y" && input.line != "Y" && input.line != "yes") {
-        fprintf(out, "Nothing saved.\n");
-        return 0;
-    }
-    if (!WriteJoystickSetup(path, setup)) {
-        fprintf(out, "Cannot write %s; nothing saved.\n", path.c_str());
-        return 1;
-    }
-    fprintf(out, "Saved. Start zephyr, press L to launch and J to steer with the joystick.\n");
-    return 0;
+    return OfferToSave(input, out, path, setup, canSave);
 }
 
 int ShowJoysticks()

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <future>
 #include <string>
 
@@ -514,6 +515,78 @@ TEST_F(JoystickList, WithNoKeyboardTheWatchEndsWhenItsTimeIsUp)
     Terminal terminal([](int keyboard, FILE* screen) { return WatchJoysticks(keyboard, screen, 200); });
     terminal.EndTyping();
     EXPECT_TRUE(terminal.WaitFor("0:     0"));
+    EXPECT_EQ(terminal.Finish(), 0);
+}
+
+// A game pad needs no calibration: the pilot chooses its mode, or to
+// calibrate it as a transmitter after all.
+struct PadChoice {
+    const char* name;
+    const char* typed;
+    const char* shown; // what the tool says next
+    int savedMode;     // read back from the file; -1 when nothing is saved
+};
+
+void PrintTo(const PadChoice& choice, std::ostream* out) { *out << choice.name; }
+
+struct PadCalibration : SdlJoystickTest, ::testing::WithParamInterface<PadChoice> {};
+
+TEST_P(PadCalibration, AsksForTheModeAndSavesIt)
+{
+    const PadChoice& choice = GetParam();
+    AttachPad("Bench Pad");
+    std::string path = SetupFilePath();
+    Terminal terminal([path](int keyboard, FILE* screen) { return RunCalibration(keyboard, screen, path); });
+    ASSERT_TRUE(terminal.WaitFor("It is a game pad, which flies without calibration.")) << terminal.seen;
+    ASSERT_TRUE(terminal.WaitFor("[2, 1 or c; Enter for 2] ")) << terminal.seen;
+    terminal.Type(choice.typed);
+    ASSERT_TRUE(terminal.WaitFor(choice.shown)) << terminal.seen;
+    if (choice.savedMode < 0) {
+        terminal.EndTyping();
+        EXPECT_EQ(terminal.Finish(), 1);
+        EXPECT_NE(access(path.c_str(), F_OK), 0) << "nothing saved";
+        return;
+    }
+    ASSERT_TRUE(terminal.WaitFor("Save this to " + path + "? [y/N] ")) << terminal.seen;
+    terminal.Type("y\n");
+    EXPECT_EQ(terminal.Finish(), 0);
+    JoystickSetup setup;
+    std::string problem;
+    ASSERT_EQ(ReadJoystickSetup(path, &setup, &problem), SETUP_READ) << problem;
+    EXPECT_EQ(setup.device, "Bench Pad");
+    EXPECT_EQ(setup.padMode, choice.savedMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, PadCalibration, ::testing::Values(
+    PadChoice{"enter_for_mode_2", "\n", "Mode 2: right stick aileron and elevator, left stick throttle.", 2},
+    PadChoice{"mode_1", "1\n", "Mode 1: right stick aileron and throttle, left stick elevator.", 1},
+    PadChoice{"calibrate_instead", "c\n", "1. Move both sticks to every end", -1},
+    PadChoice{"no_such_choice", "3\n", "There is no choice 3; nothing saved.", -1}),
+    [](const ::testing::TestParamInfo<PadChoice>& info) { return std::string(info.param.name); });
+
+TEST_F(JoystickList, SaysWhichIsAGamePadAndWhichSticksFlyWhichControls)
+{
+    if (SDL_NumJoysticks() > 0)
+        GTEST_SKIP() << "a real joystick is attached";
+    Attach("First Radio", 3);
+    AttachPad("Bench Pad");
+    AttachPad("Second Pad");
+    JoystickSetup setup = PadSetup(1);
+    setup.device = "Second Pad";
+    ASSERT_TRUE(WriteJoystickSetup(SetupFilePath(), setup));
+    Terminal terminal([](int keyboard, FILE* screen) { return WatchJoysticks(keyboard, screen, 60000); });
+    EXPECT_TRUE(terminal.WaitFor("joystick 0: First Radio, 3 axes\n"
+                                 "  joystick: aileron on axis 0, elevator on axis 1, throttle on keys 1 to 5\n"))
+        << terminal.seen;
+    EXPECT_TRUE(terminal.WaitFor("joystick 1: Bench Pad, 6 axes\n"
+                                 "  game pad, mode 2: right stick aileron and elevator, left stick throttle\n"))
+        << terminal.seen;
+    EXPECT_TRUE(terminal.WaitFor("joystick 2: Second Pad, 6 axes (Zephyr flies with this one)\n"
+                                 "  game pad, mode 1: right stick aileron and throttle, left stick elevator\n"))
+        << terminal.seen;
+    EXPECT_TRUE(terminal.WaitFor(SetupFilePath() + " sets up \"Second Pad\" as a game pad in mode 1: right stick"))
+        << terminal.seen;
+    terminal.Type("\n");
     EXPECT_EQ(terminal.Finish(), 0);
 }
 
