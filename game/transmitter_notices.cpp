@@ -14,8 +14,8 @@
 static void DrawPadThrottleNote(PadThrottle pad)
 {
     int percent = g_fullThrust > 0 ? (int)std::lround(g_aircraft.thrust / g_fullThrust * 100) : 0;
-    DrawScreenText(345, 150, "Throttle %d %%", percent);
-    DrawScreenText(150, 120, "%s stick up or down moves the throttle; let go, it stays where it is",
+    DrawScreenText(355, 150, "Throttle %d %%", percent);
+    DrawScreenText(170, 120, "%s stick up or down moves the throttle; let go, it stays where it is",
                    pad == PAD_THROTTLE_RIGHT_STICK ? "Right" : "Left");
 }
 

@@ -1,7 +1,9 @@
-// Preloaded into the real binary by the terminal-tool tests: the moment the
-// program starts SDL's joystick subsystem, a virtual joystick named by
-// ZEPHYR_TEST_JOYSTICK (four axes, all at rest) is attached, as if a
-// transmitter were plugged in. Without that variable it does nothing.
+// Preloaded into the real binary by the terminal-tool and game-pad tests:
+// the moment the program starts SDL's joystick subsystem, a virtual
+// joystick named by ZEPHYR_TEST_JOYSTICK (four axes, all at rest, no
+// game-pad mapping) is attached, as if a transmitter were plugged in, and a
+// virtual game pad named by ZEPHYR_TEST_PAD (SDL maps it as a pad). Without
+// either variable it does nothing.
 #include <dlfcn.h>
 
 #include <cstdlib>
@@ -9,6 +11,18 @@
 #include <SDL.h>
 
 static const int VIRTUAL_AXES = 4;
+static const int PAD_AXES = 6, PAD_BUTTONS = 4; // sticks and triggers; A, B, X and Y
+
+static void AttachVirtual(const char* name, SDL_JoystickType type, int axes, int buttons)
+{
+    SDL_VirtualJoystickDesc description = {};
+    description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    description.type = (Uint16)type;
+    description.naxes = (Uint16)axes;
+    description.nbuttons = (Uint16)buttons;
+    description.name = name;
+    SDL_JoystickAttachVirtualEx(&description);
+}
 
 extern "C" int SDL_InitSubSystem(Uint32 flags)
 {
@@ -16,15 +30,12 @@ extern "C" int SDL_InitSubSystem(Uint32 flags)
     static InitFunction real = (InitFunction)dlsym(RTLD_NEXT, "SDL_InitSubSystem");
     static bool attached;
     int result = real(flags);
-    const char* name = getenv("ZEPHYR_TEST_JOYSTICK");
-    if (result == 0 && (flags & SDL_INIT_JOYSTICK) && name && !attached) {
-        attached = true;
-        SDL_VirtualJoystickDesc description = {};
-        description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        description.type = SDL_JOYSTICK_TYPE_UNKNOWN; // as a transmitter shows itself: no game-pad mapping
-        description.naxes = VIRTUAL_AXES;
-        description.name = name;
-        SDL_JoystickAttachVirtualEx(&description);
-    }
+    if (result != 0 || !(flags & SDL_INIT_JOYSTICK) || attached)
+        return result;
+    attached = true;
+    if (const char* name = getenv("ZEPHYR_TEST_JOYSTICK"))
+        AttachVirtual(name, SDL_JOYSTICK_TYPE_UNKNOWN, VIRTUAL_AXES, 0);
+    if (const char* name = getenv("ZEPHYR_TEST_PAD"))
+        AttachVirtual(name, SDL_JOYSTICK_TYPE_GAMECONTROLLER, PAD_AXES, PAD_BUTTONS);
     return result;
 }
