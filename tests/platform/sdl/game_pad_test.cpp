@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "app/shell.h"
+#include "flight/aircraft.h"
 #include "joystick_setup/joystick_setup.h"
 #include "tests/joystick_setup/setup_files.h"
 
@@ -138,6 +140,34 @@ TEST_F(GamePad, AMappingFileThatIsNoRegularFileIsOneLineAndSdlsOwnMappingsFly)
     std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find(PadMappingsFilePath() + ": not a regular file"), std::string::npos) << said;
     EXPECT_EQ(XOf(ReadWith({{RIGHT_X, FULL_HIGH}}).stick), 65535);
+}
+
+// Nobody at the controls: a pad pulled out in flight pauses it as a
+// transmitter does, and its throttle stick stops moving the throttle.
+TEST_F(GamePad, PulledOutInFlightItPausesTheFlightAndLetsGoOfTheThrottle)
+{
+    AttachPadAndCapture("Bench Pad");
+    SetAxis(pad, RIGHT_X, FULL_HIGH);
+    SetAxis(pad, LEFT_Y, FULL_LOW);
+    g_joystickEnabled = true;
+    g_flying = true;
+    g_joystickLost = false;
+    WindowMessage message;
+    for (uint32_t start = ReadMilliseconds(); ReadMilliseconds() - start < 60;)
+        if (TakeMessage(&message))
+            MainWindowProc(message.window, message.id, message.wParam, message.lParam);
+    ASSERT_NE(g_aircraft.aileronInput, 0.0f) << "the pad steered before it went";
+    ASSERT_EQ(ReadPadThrottle(), PAD_THROTTLE_LEFT_STICK);
+    Detach(pad);
+    for (uint32_t start = ReadMilliseconds(); ReadMilliseconds() - start < 60;)
+        if (TakeMessage(&message))
+            MainWindowProc(message.window, message.id, message.wParam, message.lParam);
+    EXPECT_FALSE(g_flying);
+    EXPECT_TRUE(g_joystickLost);
+    EXPECT_EQ(g_aircraft.aileronInput, 0.0f);
+    EXPECT_EQ(ReadPadThrottle(), PAD_THROTTLE_NONE);
+    g_joystickEnabled = false;
+    g_joystickLost = false;
 }
 
 } // namespace
