@@ -10,19 +10,10 @@
 
 #include <SDL.h>
 
+#include "virtual_device.h"
+
 static const int VIRTUAL_AXES = 4;
 static const int PAD_AXES = 6, PAD_BUTTONS = 4; // sticks and triggers; A, B, X and Y
-
-static void AttachVirtual(const char* name, SDL_JoystickType type, int axes, int buttons)
-{
-    SDL_VirtualJoystickDesc description = {};
-    description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    description.type = (Uint16)type;
-    description.naxes = (Uint16)axes;
-    description.nbuttons = (Uint16)buttons;
-    description.name = name;
-    SDL_JoystickAttachVirtualEx(&description);
-}
 
 extern "C" int SDL_InitSubSystem(Uint32 flags)
 {
@@ -34,8 +25,8 @@ extern "C" int SDL_InitSubSystem(Uint32 flags)
         return result;
     attached = true;
     if (const char* name = getenv("ZEPHYR_TEST_JOYSTICK"))
-        AttachVirtual(name, SDL_JOYSTICK_TYPE_UNKNOWN, VIRTUAL_AXES, 0);
+        AttachVirtualDevice(name, SDL_JOYSTICK_TYPE_UNKNOWN, VIRTUAL_AXES, 0);
     if (const char* name = getenv("ZEPHYR_TEST_PAD"))
-        AttachVirtual(name, SDL_JOYSTICK_TYPE_GAMECONTROLLER, PAD_AXES, PAD_BUTTONS);
+        AttachVirtualDevice(name, SDL_JOYSTICK_TYPE_GAMECONTROLLER, PAD_AXES, PAD_BUTTONS);
     return result;
 }

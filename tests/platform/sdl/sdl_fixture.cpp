@@ -1,5 +1,7 @@
 #include "sdl_fixture.h"
 
+#include "virtual_device.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -53,15 +55,9 @@ void SdlJoystickTest::WriteSetupFile(const std::string& contents) const
     fclose(file);
 }
 
-static int AttachVirtual(SdlJoystickTest& test, const char* name, SDL_JoystickType type, int axes, int buttons)
+// Kept for the test's end, when it is detached.
+static int Keep(SdlJoystickTest& test, int index)
 {
-    SDL_VirtualJoystickDesc description = {};
-    description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    description.type = (Uint16)type;
-    description.naxes = (Uint16)axes;
-    description.nbuttons = (Uint16)buttons;
-    description.name = name;
-    int index = SDL_JoystickAttachVirtualEx(&description);
     EXPECT_GE(index, 0) << SDL_GetError();
     test.attached.push_back(SDL_JoystickGetDeviceInstanceID(index));
     return index;
@@ -69,13 +65,13 @@ static int AttachVirtual(SdlJoystickTest& test, const char* name, SDL_JoystickTy
 
 int SdlJoystickTest::Attach(const char* name, int axes)
 {
-    return AttachVirtual(*this, name, SDL_JOYSTICK_TYPE_UNKNOWN, axes, 0);
+    return Keep(*this, AttachVirtualDevice(name, SDL_JOYSTICK_TYPE_UNKNOWN, axes, 0));
 }
 
 int SdlJoystickTest::AttachPad(const char* name)
 {
     const int PAD_AXES = 6, PAD_BUTTONS = 4;
-    int index = AttachVirtual(*this, name, SDL_JOYSTICK_TYPE_GAMECONTROLLER, PAD_AXES, PAD_BUTTONS);
+    int index = Keep(*this, AttachVirtualDevice(name, SDL_JOYSTICK_TYPE_GAMECONTROLLER, PAD_AXES, PAD_BUTTONS));
     EXPECT_TRUE(SDL_IsGameController(index)) << "SDL gave the virtual pad no mapping";
     return index;
 }
