@@ -37,7 +37,6 @@ e2e_key_down j || e2e_fail "J could not be pressed"
 e2e_wait_text "$shots/pad.ppm" "$NOTE_AREA" text 5 || e2e_fail "J showed no note on the pad's throttle stick"
 e2e_key_up j
 [ "$(e2e_text_pixels "$shots/pad.ppm" "$THROTTLE_AREA")" -gt 0 ] || e2e_fail "J showed the note but not the throttle"
-e2e_keep_picture "$shots/pad.ppm" game-pad
 
 e2e_key_down l || e2e_fail "L could not be pressed"
 e2e_wait_text "$shots/flying.ppm" "$NOTE_AREA" clear 5 || e2e_fail "the pad's note stayed in flight"
