@@ -51,16 +51,21 @@ static float Clamp(float value, float low, float high)
     return value < low ? low : value > high ? high : value;
 }
 
+// The angles are worked out in double, as the flight model's are: C
+// libraries differ in the last bit of their float arc functions (Debian 13's
+// are rounded correctly, 12's are not), and a bit is enough for a recorded
+// flight to part from its recording. Their double ones agree.
+
 // Degrees, positive with the right wingtip higher; beyond 90 when inverted.
 static float BankDegrees(const Aircraft& aircraft)
 {
-    return std::atan2(aircraft.wingAxis.y, aircraft.upAxis.y) * DEGREES_PER_RADIAN;
+    return (float)std::atan2((double)aircraft.wingAxis.y, (double)aircraft.upAxis.y) * DEGREES_PER_RADIAN;
 }
 
 // Degrees, positive nose up.
 static float PitchDegrees(const Aircraft& aircraft)
 {
-    return std::asin(Clamp(aircraft.headingAxis.y, -1, 1)) * DEGREES_PER_RADIAN;
+    return (float)std::asin((double)Clamp(aircraft.headingAxis.y, -1, 1)) * DEGREES_PER_RADIAN;
 }
 
 // Degrees/s of the change since the last aided frame; 0 without one.
@@ -85,7 +90,7 @@ static float AidedElevator(float pilot, float pitchNow, float bank)
 {
     float pitch = pitchNow + RateSince(pitchNow, s_lastPitch) * PITCH_LEAD_TIME;
     float turning = std::fabs(bank) < TRAINER_BANK_LIMIT ? std::fabs(bank) : TRAINER_BANK_LIMIT;
-    float asked = pilot + TURN_PULL * (1 / std::cos(turning / DEGREES_PER_RADIAN) - 1);
+    float asked = pilot + TURN_PULL * (1 / (float)std::cos((double)(turning / DEGREES_PER_RADIAN)) - 1);
     float room = TRAINER_PITCH_LIMIT - (asked > 0 ? pitch : -pitch);
     float elevator = asked * Clamp(room / PITCH_MARGIN, 0, 1);
     if (pitch > TRAINER_PITCH_LIMIT)
