@@ -29,13 +29,19 @@ echo "== sanitizer build"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEPHYR_TESTS=ON -DZEPHYR_BENCH=OFF \
     -DZEPHYR_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j"$jobs"
-export ASAN_OPTIONS="detect_leaks=1"
+# GCC 12's AddressSanitizer watches __tls_get_addr to learn where each
+# library's thread-local block lies, and takes a block that starts 16 bytes
+# into a page for one of glibc 2.19's, reading its start and size from the 16
+# bytes in front. Our glibc takes those blocks from malloc, so those bytes are
+# the allocator's own chunk header: when LLVM's block (Mesa's llvmpipe) lands
+# there, the leak check at exit scans a range from near address 0 and its
+# tracer dies ("Tracer caught signal 11"). Where it lands follows from every
+# allocation before it, so the tests it hits change with the core count.
+# Without the watch the blocks are still scanned as the heap chunks they are;
+# it only takes roots away, so it can add leak reports but never hide one.
+export ASAN_OPTIONS="detect_leaks=1:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$PWD/tests/leak_suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# LeakSanitizer's tracer crashes in Mesa's threads at the end of these two on
-# 2 cores; they run under the address and undefined-behaviour checks without it.
-tracer_crashes='^SceneryAids\.(TheShadowLiesOnSlopingGround|TheCloseUpFillsTheTopLeftCornerWhileTheModelLooksSmall)$'
-(cd build-sanitize && ctest -j"$jobs" -LE e2e -E "$tracer_crashes" --no-tests=error --output-on-failure)
-(cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 ctest -R "$tracer_crashes" --no-tests=error --output-on-failure)
+(cd build-sanitize && ctest -j"$jobs" -LE e2e --no-tests=error --output-on-failure)
 (cd build-sanitize && ctest -j4 -L e2e --no-tests=error --output-on-failure)
 
