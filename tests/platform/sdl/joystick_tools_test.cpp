@@ -351,30 +351,37 @@ TEST_F(Calibration, AStickSweptOneWayOnlyIsCaughtAndNothingSaved)
     EXPECT_NE(access(SetupFilePath().c_str(), F_OK), 0);
 }
 
+// Steps 1 to 4 on a joystick with two axes: each swept to -30000 and
+// 30000, let go, then axis 0 held as the aileron and axis 1 as the elevator.
+void CalibrateTwoAxes(SdlJoystickTest& test, Terminal& terminal, int device)
+{
+    ASSERT_TRUE(terminal.WaitFor("1. Move both sticks"));
+    for (int axis = 0; axis < 2; axis++) {
+        test.SetAxis(device, axis, -30000);
+        ASSERT_TRUE(terminal.WaitFor(std::to_string(axis) + ":-30000..0")) << terminal.seen;
+        test.SetAxis(device, axis, 30000);
+        ASSERT_TRUE(terminal.WaitFor(std::to_string(axis) + ":-30000..30000")) << terminal.seen;
+        test.SetAxis(device, axis, 0);
+    }
+    terminal.Type("\n");
+    ASSERT_TRUE(terminal.WaitFor("2. Let go"));
+    terminal.Type("\n");
+    ASSERT_TRUE(terminal.WaitFor("3. Hold the aileron"));
+    test.SetAxis(device, 0, 30000);
+    terminal.Type("\n");
+    ASSERT_TRUE(terminal.WaitFor("4. Hold the elevator"));
+    test.SetAxis(device, 0, 0);
+    test.SetAxis(device, 1, 30000);
+    terminal.Type("\n");
+}
+
 TEST_F(SdlJoystickTest, ACalibrationForANameTooLongToKeepSaysSoFirstAndSavesNothing)
 {
     int device = Attach(std::string(MAX_DEVICE_NAME + 1, 'n').c_str(), 2);
     std::string path = SetupFilePath();
     Terminal terminal([path](int keyboard, FILE* screen) { return RunCalibration(keyboard, screen, path); });
     EXPECT_TRUE(terminal.WaitFor("longer than joystick.ini keeps")) << terminal.seen;
-    ASSERT_TRUE(terminal.WaitFor("1. Move both sticks"));
-    for (int axis = 0; axis < 2; axis++) {
-        SetAxis(device, axis, -30000);
-        ASSERT_TRUE(terminal.WaitFor(std::to_string(axis) + ":-30000..0")) << terminal.seen;
-        SetAxis(device, axis, 30000);
-        ASSERT_TRUE(terminal.WaitFor(std::to_string(axis) + ":-30000..30000")) << terminal.seen;
-        SetAxis(device, axis, 0);
-    }
-    terminal.Type("\n");
-    ASSERT_TRUE(terminal.WaitFor("2. Let go"));
-    terminal.Type("\n");
-    ASSERT_TRUE(terminal.WaitFor("3. Hold the aileron"));
-    SetAxis(device, 0, 30000);
-    terminal.Type("\n");
-    ASSERT_TRUE(terminal.WaitFor("4. Hold the elevator"));
-    SetAxis(device, 0, 0);
-    SetAxis(device, 1, 30000);
-    terminal.Type("\n");
+    CalibrateTwoAxes(*this, terminal, device);
     EXPECT_TRUE(terminal.WaitFor("Nothing saved.")) << terminal.seen;
     EXPECT_EQ(terminal.Finish(), 1);
     EXPECT_NE(access(path.c_str(), F_OK), 0);
@@ -390,24 +397,7 @@ TEST_F(Calibration, WithTwoJoysticksAsksWhichAndSetsUpThatOne)
     ASSERT_TRUE(terminal.WaitFor("Which joystick do you fly with? [0-1, Enter for 0]")) << terminal.seen;
     terminal.Type("1\n");
     ASSERT_TRUE(terminal.WaitFor("Setting up joystick 1: Second Radio, 3 axes.")) << terminal.seen;
-    ASSERT_TRUE(terminal.WaitFor("1. Move both sticks"));
-    for (int axis = 0; axis < 2; axis++) {
-        SetAxis(second, axis, -30000);
-        ASSERT_TRUE(terminal.WaitFor(std::to_string(axis) + ":-30000..0")) << terminal.seen;
-        SetAxis(second, axis, 30000);
-        ASSERT_TRUE(terminal.WaitFor(std::to_string(axis) + ":-30000..30000")) << terminal.seen;
-        SetAxis(second, axis, 0);
-    }
-    terminal.Type("\n");
-    ASSERT_TRUE(terminal.WaitFor("2. Let go"));
-    terminal.Type("\n");
-    ASSERT_TRUE(terminal.WaitFor("3. Hold the aileron"));
-    SetAxis(second, 0, 30000);
-    terminal.Type("\n");
-    ASSERT_TRUE(terminal.WaitFor("4. Hold the elevator"));
-    SetAxis(second, 0, 0);
-    SetAxis(second, 1, 30000);
-    terminal.Type("\n");
+    CalibrateTwoAxes(*this, terminal, second);
     ASSERT_TRUE(terminal.WaitFor("5. Move the throttle stick to idle")) << terminal.seen;
     terminal.Type("n\n");
     ASSERT_TRUE(terminal.WaitFor("[y/N]")) << terminal.seen;

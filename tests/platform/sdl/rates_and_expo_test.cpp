@@ -15,6 +15,8 @@ namespace {
 
 const float FULL_AILERON = 35.2f;  // the aileron input at full right, rate 100
 const float FULL_ELEVATOR = 24.0f; // the elevator input at full back, rate 100
+const float FULL_LEFT_AILERON = 34.65f;     // and at full left, one step short of the right's
+const float FULL_FORWARD_ELEVATOR = 23.25f; // and at full forward
 // The aileron has 64 steps a side and the elevator 32: a share is good to
 // within a step of the elevator's.
 const float STEP_SHARE = 1.0f / 32;
@@ -61,8 +63,10 @@ TEST_P(RatesAndExpo, ShapeTheStickOnItsWayToTheInputs)
     g_aircraft.elevatorRate = 1;
     ApplyJoystickPosition(packed);
     g_joystickEnabled = false;
-    EXPECT_NEAR(g_aircraft.aileronInput / FULL_AILERON, shape.share, STEP_SHARE);
-    EXPECT_NEAR(g_aircraft.elevatorInput / FULL_ELEVATOR, shape.share, STEP_SHARE);
+    bool leftAndForward = shape.reading < 0;
+    EXPECT_NEAR(g_aircraft.aileronInput / (leftAndForward ? FULL_LEFT_AILERON : FULL_AILERON), shape.share, STEP_SHARE);
+    EXPECT_NEAR(g_aircraft.elevatorInput / (leftAndForward ? FULL_FORWARD_ELEVATOR : FULL_ELEVATOR), shape.share,
+                STEP_SHARE);
 }
 
 // expo 30 at a quarter: 0.7 * 0.25 + 0.3 * 0.25^3 = 0.1797; at a half,
@@ -79,27 +83,9 @@ INSTANTIATE_TEST_SUITE_P(Table, RatesAndExpo, ::testing::Values(
     RateCase{"expo_30_half", 100, 30, HALF_STICK, 0.3875f},
     RateCase{"expo_100_half", 100, 100, HALF_STICK, 0.125f},
     RateCase{"rate_50_expo_30_half", 50, 30, HALF_STICK, 0.1938f},
-    RateCase{"expo_30_at_rest", 100, 30, 600, 0.0f}),
+    RateCase{"expo_30_at_rest", 100, 30, 600, 0.0f},
+    // The other way the same: stick left and forward give the same shares, negative.
+    RateCase{"expo_30_quarter_left_and_forward", 100, 30, -QUARTER_STICK, -0.1797f}),
     [](const ::testing::TestParamInfo<RateCase>& info) { return std::string(info.param.name); });
-
-// The other way the same: stick left and forward give the same shares, negative.
-TEST_F(SdlJoystickTest, ExpoShapesBothSidesAlike)
-{
-    WriteSetupFile(SetupWith(100, 30));
-    int device = Attach("Rates Radio", 2);
-    TakeFor(20);
-    CaptureJoystick(s_window);
-    SetAxis(device, 0, -QUARTER_STICK);
-    SetAxis(device, 1, -QUARTER_STICK);
-    intptr_t packed = 0;
-    ASSERT_TRUE(NextPosition(&packed));
-    g_joystickEnabled = true;
-    g_aircraft.aileronRate = 1;
-    g_aircraft.elevatorRate = 1;
-    ApplyJoystickPosition(packed);
-    g_joystickEnabled = false;
-    EXPECT_NEAR(g_aircraft.aileronInput / 34.65f, -0.1797f, STEP_SHARE);
-    EXPECT_NEAR(g_aircraft.elevatorInput / 23.25f, -0.1797f, STEP_SHARE);
-}
 
 } // namespace
