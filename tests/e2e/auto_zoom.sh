@@ -15,11 +15,13 @@ GLIDE=1.5                   # s for the field of view to settle after Z
 PROMPT_AREA=208x18+298+93   # "Press L to launch or continue" at (300, 90), shown while paused
 
 # Pixels across the model: the larger side of the box round the lit pixels.
+# ImageMagick 7.1 (Debian 13) prints a line of its own ("list") on standard
+# output for -fx, ahead of the measure, so the measure is the last line.
 model_size() {
     local width height
     read -r width height < <(convert "$1" -crop "$CENTRE_AREA" +repage \
         -fx '(r > 0.5 && r > g + 0.04 && b < 0.5) ? 1 : 0' -colorspace gray \
-        -bordercolor black -border 1 -trim -format '%w %h' info:)
+        -bordercolor black -border 1 -trim -format '%w %h\n' info: | tail -n 1)
     echo $((width > height ? width : height))
 }
 
