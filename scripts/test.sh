@@ -17,7 +17,11 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEPHYR_TESTS=ON -DZ
     -DZEPHYR_SANITIZE=OFF >/dev/null
 cmake --build build-test -j"$jobs"
 (cd build-test && ctest -j"$jobs" -LE e2e --no-tests=error --output-on-failure)
-(cd build-test && ctest -j4 -L e2e --no-tests=error --output-on-failure)
+# A whole-program test times what it sees on the screen, and each program
+# needs about a core to itself to keep its pace: on a machine with fewer than
+# four cores, no more run at once than there are cores.
+e2e_jobs=$((jobs < 4 ? jobs : 4))
+(cd build-test && ctest -j"$e2e_jobs" -L e2e --no-tests=error --output-on-failure)
 
 echo "== Debian package, built, checked, unpacked and flown"
 tests/package/installed_package_test.sh
@@ -43,9 +47,5 @@ export ASAN_OPTIONS="detect_leaks=1:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$PWD/tests/leak_suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd build-sanitize && ctest -j"$jobs" -LE e2e --no-tests=error --output-on-failure)
-# A whole-program test times what it sees on the screen, and a program under
-# the sanitizers needs about a core to itself to keep its pace: on a machine
-# with fewer than four cores, no more run at once than there are cores.
-e2e_jobs=$((jobs < 4 ? jobs : 4))
 (cd build-sanitize && ctest -j"$e2e_jobs" -L e2e --no-tests=error --output-on-failure)
 

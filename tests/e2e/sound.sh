@@ -140,7 +140,10 @@ heard=$(wall "$onset")
 awk -v h="$heard" -v a="$verdict_after" -v b="$verdict_by" -v slack="$SLACK" 'BEGIN { exit !(h > a - slack && h < b + slack) }' ||
     e2e_fail "the event sound at $heard s, the verdict between $verdict_after and $verdict_by s after the launch"
 
-after_m=$(measure peak "$(at "$muted" 0.15)" 1e9)
+# From M on, or from the end of the crash sound (1.2 s of the file's own time
+# from the verdict) when a slow machine's file had not reached it by M.
+quiet_from=$(awk -v m="$(at "$muted" 0.15)" -v v="$(at "$verdict_by" 1.25)" 'BEGIN { print (v > m ? v : m) }')
+after_m=$(measure peak "$quiet_from" 1e9)
 [ -n "$after_m" ] || e2e_fail "the file ends at M"
 [ "$after_m" = 0 ] || e2e_fail "sound after M: peak $after_m"
 [ -n "$(measure peak "$(at "$muted" 1)" 1e9)" ] || e2e_fail "the file does not cover the flight after M"
