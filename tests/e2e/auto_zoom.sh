@@ -28,7 +28,7 @@ model_size() {
 e2e_start_display
 e2e_run_program "$binary" "$data"
 e2e_answer_box Options Escape 20 || e2e_fail "the full-screen question was not answered No"
-e2e_wait_title '^Current Frames Per Second: [0-9]+$' 20 || e2e_fail "no frame rate in the title"
+e2e_wait_flying_pace 30 || e2e_fail "no frame rate of ten or more in the title"
 window=$(e2e_program_window)
 e2e_click "$window" 400 500 || e2e_fail "no click for the wireframe"
 

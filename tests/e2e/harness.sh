@@ -282,6 +282,14 @@ e2e_wait_title() {
     return 1
 }
 
+# The physics step is the reciprocal of the last second's frame count, so a
+# flight launched after a first second of only a few frames (a busy machine,
+# the sanitizers) takes steps too coarse to fly and crashes at once. Waits
+# until the title shows at least ten frames a second.
+e2e_wait_flying_pace() {
+    e2e_wait_title '^Current Frames Per Second: [1-9][0-9]+$' "$1"
+}
+
 # Focuses the program window and taps KEY (an X keysym name such as Escape, Up, l).
 e2e_key() {
     local id

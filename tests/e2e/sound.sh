@@ -27,7 +27,7 @@ start_listening() {
         >"$E2E_STDOUT" 2>"$E2E_STDERR" &
     E2E_PROGRAM_PID=$!
     e2e_answer_box Options Escape 20 || e2e_fail "the full-screen question was not answered No"
-    e2e_wait_title '^Current Frames Per Second: [0-9]+$' 20 || e2e_fail "no frame rate in the title"
+    e2e_wait_flying_pace 30 || e2e_fail "no frame rate of ten or more in the title"
 }
 
 # Seconds since the launch key went down.

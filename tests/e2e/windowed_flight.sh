@@ -26,9 +26,9 @@ shots=$E2E_WORK_DIR
 e2e_start_display
 e2e_run_program "$binary" "$data"
 e2e_answer_box Options Escape 20 || e2e_fail "the full-screen question was not answered No"
-# The first frame rate in the title comes with the first time step: from
-# then on the model can move.
-e2e_wait_title '^Current Frames Per Second: [0-9]+$' 20 || e2e_fail "no frame rate in the title"
+# A frame rate in the title comes with a time step: from then on the model
+# can move, and at ten frames a second or more it flies.
+e2e_wait_flying_pace 30 || e2e_fail "no frame rate of ten or more in the title"
 
 # On a loaded machine the first painted frame can come after the first title.
 start=$shots/start.ppm
