@@ -22,6 +22,8 @@ const int LEFT_X = 0, LEFT_Y = 1, RIGHT_X = 2, RIGHT_Y = 3;
 int XOf(intptr_t packed) { return (int)(packed & 0xFFFF); }
 int YOf(intptr_t packed) { return (int)((packed >> 16) & 0xFFFF); }
 
+const uint32_t MESSAGE_WAIT = 2000; // ms: a busy machine's backend still posts well within it
+
 struct GamePad : SdlJoystickTest {
     int pad = -1;
     void AttachPadAndCapture(const char* name)
@@ -40,18 +42,41 @@ struct GamePad : SdlJoystickTest {
     {
         for (const auto& [axis, value] : axes)
             SetAxis(pad, axis, value);
-        TakeFor(30); // what was queued before the axes moved
+        // The first position may have been posted before the axes moved; the
+        // second, and the pad throttle's just before it, come after.
         Reading reading = {-1, -1, false};
-        for (const TakenMessage& taken : TakeFor(40)) {
-            if (taken.message.id == MSG_JOY1MOVE)
-                reading.stick = taken.message.lParam;
-            if (taken.message.id == MSG_PADTHROTTLE)
-                reading.throttle = taken.message.lParam;
-            reading.transmitterThrottle |= taken.message.id == MSG_JOY1ZMOVE;
+        int positions = 0;
+        WindowMessage message;
+        for (uint32_t start = ReadMilliseconds(); positions < 2 && ReadMilliseconds() - start < MESSAGE_WAIT;) {
+            if (!TakeMessage(&message)) {
+                SDL_Delay(1);
+                continue;
+            }
+            if (message.id == MSG_PADTHROTTLE)
+                reading.throttle = message.lParam;
+            reading.transmitterThrottle |= message.id == MSG_JOY1ZMOVE;
+            if (message.id == MSG_JOY1MOVE) {
+                reading.stick = message.lParam;
+                positions++;
+            }
         }
+        EXPECT_EQ(positions, 2) << "positions within " << MESSAGE_WAIT << " ms";
         return reading;
     }
 };
+
+// Messages handled by the program's own window procedure, as the main loop
+// would, until `done` holds or the wait is over.
+template <typename Condition>
+void HandleUntil(Condition done)
+{
+    WindowMessage message;
+    for (uint32_t start = ReadMilliseconds(); !done() && ReadMilliseconds() - start < MESSAGE_WAIT;)
+        if (TakeMessage(&message))
+            MainWindowProc(message.window, message.id, message.wParam, message.lParam);
+        else
+            SDL_Delay(1);
+}
 
 TEST_F(GamePad, InModeTwoTheRightStickSteersAndTheLeftStickIsTheThrottle)
 {
@@ -152,16 +177,11 @@ TEST_F(GamePad, PulledOutInFlightItPausesTheFlightAndLetsGoOfTheThrottle)
     g_joystickEnabled = true;
     g_flying = true;
     g_joystickLost = false;
-    WindowMessage message;
-    for (uint32_t start = ReadMilliseconds(); ReadMilliseconds() - start < 60;)
-        if (TakeMessage(&message))
-            MainWindowProc(message.window, message.id, message.wParam, message.lParam);
+    HandleUntil([] { return g_aircraft.aileronInput != 0 && ReadPadThrottle() != PAD_THROTTLE_NONE; });
     ASSERT_NE(g_aircraft.aileronInput, 0.0f) << "the pad steered before it went";
     ASSERT_EQ(ReadPadThrottle(), PAD_THROTTLE_LEFT_STICK);
     Detach(pad);
-    for (uint32_t start = ReadMilliseconds(); ReadMilliseconds() - start < 60;)
-        if (TakeMessage(&message))
-            MainWindowProc(message.window, message.id, message.wParam, message.lParam);
+    HandleUntil([] { return g_joystickLost; });
     EXPECT_FALSE(g_flying);
     EXPECT_TRUE(g_joystickLost);
     EXPECT_EQ(g_aircraft.aileronInput, 0.0f);
