@@ -10,7 +10,7 @@
 #include <cstring>
 #include <future>
 
-#include "aids_fixture.h"
+#include "aids/aids_fixture.h"
 #include "sound/sound.h"
 
 namespace {

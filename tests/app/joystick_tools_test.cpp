@@ -1,7 +1,7 @@
 // The terminal tools driven as a pilot would: typed lines through a pipe, the
 // sticks of a virtual joystick moved while the tool watches, the screen read
 // back from another pipe.
-#include "sdl_fixture.h"
+#include "tests/platform/sdl/sdl_fixture.h"
 
 #include <poll.h>
 #include <unistd.h>
