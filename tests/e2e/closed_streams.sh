@@ -3,7 +3,8 @@
 # cron start programs: the simulator still shows its frames and a stop signal
 # still ends it, although it has a damaged joystick.ini to complain about;
 # --calibrate with no standard input sees input that ended instead of waiting
-# for ever.
+# for ever; --help and --version with no standard output to write to fail
+# (exit status 1, standard error says why) instead of losing their text.
 # Usage: closed_streams.sh BINARY DATA_DIR VIRTUAL_JOYSTICK_LIBRARY
 source "$(dirname "$0")/harness.sh"
 binary=$(realpath "$1")
@@ -35,4 +36,13 @@ status=$?
 [ "$status" -eq 1 ] || e2e_fail "--calibrate with standard input closed: exit status $status, not 1"
 grep -q "Setting up joystick 0: Bench Radio" "$E2E_STDOUT" || e2e_fail "--calibrate did not find the joystick"
 grep -q "nothing saved" "$E2E_STDOUT" || e2e_fail "--calibrate did not say that nothing was saved"
-echo "PASS: with its standard streams closed the program flies, stops on SIGTERM, and --calibrate ends"
+
+for option in --help --version; do
+    "$binary" "$option" >&- 2>"$E2E_STDERR"
+    status=$?
+    [ "$status" -eq 1 ] || e2e_fail "$option with standard output closed: exit status $status, not 1"
+    grep -q "^zephyr: cannot write to standard output" "$E2E_STDERR" ||
+        e2e_fail "$option with standard output closed did not say it could not write"
+done
+echo "PASS: with its standard streams closed the program flies, stops on SIGTERM, --calibrate ends," \
+    "and --help and --version fail"
