@@ -56,10 +56,10 @@ static float DragCoefficientAt(float alpha)
     return (float)(a * slope + DRAG_BASE_PROFILE + DRAG_BASE_BODY);
 }
 
-void ComputeAeroCoefficients(Aircraft& aircraft)
+void ComputeAeroCoefficients(Aircraft& aircraft, const Vector3& throughAir)
 {
     // Shorter than a unit vector below 0.01 ft/s, which only shrinks the cosines.
-    Vector3 direction = Normalize(aircraft.velocity);
+    Vector3 direction = Normalize(throughAir);
     float k = ClampedCosine(direction, aircraft.upAxis);
     aircraft.angleOfAttack = (float)(std::acos((double)k) * DEGREES_PER_RADIAN - RIGHT_ANGLE_DEGREES);
     k = ClampedCosine(direction, aircraft.wingAxis);

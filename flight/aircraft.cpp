@@ -111,3 +111,8 @@ void ClearControlInputs(Aircraft& aircraft)
     aircraft.aileronInput = 0;
     aircraft.elevatorInput = 0;
 }
+
+void LaunchThroughAir(Aircraft& aircraft, const Vector3& air)
+{
+    aircraft.velocity = aircraft.velocity + air;
+}

@@ -11,13 +11,13 @@ const int BODY_POINT_COUNT = 11;
 
 struct Aircraft {
     Vector3 position;       // ft, reference point the aircraft turns about
-    Vector3 velocity;       // ft/s
+    Vector3 velocity;       // ft/s, over the ground
     Vector3 acceleration;   // ft/s^2, from the net force
     Vector3 thrustForce;    // lb, along the heading
     Vector3 weightForce;    // lb, (0, weight, 0); subtracted from the other forces
     Vector3 liftForce;      // lb, along the up axis, after the 0.8 factor
     Vector3 dragForce;      // lb, along the direction of flight
-    float speed;            // ft/s, airspeed
+    float speed;            // ft/s, airspeed: the speed through the air
     float lift;             // lb, before the 0.8 factor
     float thrust;           // lb, the throttle
     float drag;             // lb
@@ -74,6 +74,10 @@ void WriteFreeFlightRelaunchState(Aircraft& aircraft);
 // A re-launch also stops every turn, so the last flight's rates do not carry over.
 void StopTurning(Aircraft& aircraft);
 void ClearControlInputs(Aircraft& aircraft);
+// A launch state's velocity is the launch's speed through the air: after one
+// is written, this adds the air's own velocity (ft/s) at the model, so that
+// the model leaves the hand at the same airspeed whatever the wind.
+void LaunchThroughAir(Aircraft& aircraft, const Vector3& air);
 
 // Reads "Zephyr.ini" from the working directory once, at start-up.
 void ReadSettingsFile();
@@ -81,13 +85,17 @@ void ReadSettingsFile();
 // One frame of the flight model: body axes, coefficients, forces, attitude
 // angles, angular accelerations, then, only while flying, the integration of
 // the motion and the turn of the body points. Every caller steps the model
-// through this, so that all of them fly the same model.
-void StepFlightModel(Aircraft& aircraft, bool launched, bool flying);
+// through this, so that all of them fly the same model. `air` is the air's
+// own velocity at the model (ft/s): the aerodynamics see the velocity through
+// the air, the position moves with the velocity over the ground. Calm is the
+// zero vector, and velocity - 0 is the velocity to the last bit.
+void StepFlightModel(Aircraft& aircraft, bool launched, bool flying, const Vector3& air = Vector3());
 
 // The links of the chain, in the order StepFlightModel calls them.
 void ComputeBodyAxes(Aircraft& aircraft);
-void ComputeAeroCoefficients(Aircraft& aircraft);
-void ComputeForces(Aircraft& aircraft);
+// Both from `throughAir`, the model's velocity through the air (ft/s): in calm, `velocity`.
+void ComputeAeroCoefficients(Aircraft& aircraft, const Vector3& throughAir);
+void ComputeForces(Aircraft& aircraft, const Vector3& throughAir);
 void ComputeAttitudeAngles(Aircraft& aircraft);
 void ComputeAngularAccelerations(Aircraft& aircraft);
 void IntegrateMotion(Aircraft& aircraft);

@@ -2,11 +2,13 @@
 // before it wrote this frame, so the order is the model.
 #include "flight/aircraft.h"
 
-void StepFlightModel(Aircraft& aircraft, bool launched, bool flying)
+void StepFlightModel(Aircraft& aircraft, bool launched, bool flying, const Vector3& air)
 {
+    // The forces are the air's; the motion they change is over the ground.
+    const Vector3 throughAir = aircraft.velocity - air;
     ComputeBodyAxes(aircraft);
-    ComputeAeroCoefficients(aircraft);
-    ComputeForces(aircraft);
+    ComputeAeroCoefficients(aircraft, throughAir);
+    ComputeForces(aircraft, throughAir);
     ComputeAttitudeAngles(aircraft);
     ComputeAngularAccelerations(aircraft);
     if (flying)

@@ -119,7 +119,7 @@ static Aircraft FlyingAtAngleOfAttack(float alpha)
     }
     for (int i = 0; i < 800; ++i, down = std::nextafter(down, INFINITY)) {
         aircraft.velocity = Vector3((float)std::sqrt(1 - (double)down * down), down, 0);
-        ComputeAeroCoefficients(aircraft);
+        ComputeAeroCoefficients(aircraft, aircraft.velocity);
         if (std::fabs(aircraft.angleOfAttack - alpha) < std::fabs(nearest.angleOfAttack - alpha)) {
             nearest = aircraft;
         }
@@ -177,7 +177,7 @@ TEST(AeroCoefficients, AnglesOfTheAirflow)
         aircraft.velocity = c.velocity;
         aircraft.upAxis = c.upAxis;
         aircraft.wingAxis = c.wingAxis;
-        ComputeAeroCoefficients(aircraft);
+        ComputeAeroCoefficients(aircraft, aircraft.velocity);
         EXPECT_NEAR(c.angleOfAttack, aircraft.angleOfAttack, c.tolerance);
         EXPECT_NEAR(c.sideslip, aircraft.sideslip, 1e-6f);
         EXPECT_NEAR(c.liftCoefficient, aircraft.liftCoefficient, 1e-5f);
@@ -190,8 +190,8 @@ TEST(FlightChain, FirstFrameAfterConstruction)
 {
     Aircraft aircraft;
     ComputeBodyAxes(aircraft);
-    ComputeAeroCoefficients(aircraft);
-    ComputeForces(aircraft);
+    ComputeAeroCoefficients(aircraft, aircraft.velocity);
+    ComputeForces(aircraft, aircraft.velocity);
     ComputeAttitudeAngles(aircraft);
     ComputeAngularAccelerations(aircraft);
 
@@ -231,8 +231,8 @@ TEST(Forces, ZeroVelocity)
     Aircraft aircraft;
     aircraft.velocity = Vector3(0, 0, 0);
     ComputeBodyAxes(aircraft);
-    ComputeAeroCoefficients(aircraft);
-    ComputeForces(aircraft);
+    ComputeAeroCoefficients(aircraft, aircraft.velocity);
+    ComputeForces(aircraft, aircraft.velocity);
     EXPECT_EQ(0.0f, aircraft.speed);
     EXPECT_EQ(0.0f, aircraft.lift);
     EXPECT_EQ(0.0f, aircraft.drag);
@@ -246,7 +246,7 @@ TEST(Forces, InvertedLiftPushesDown)
     aircraft.upAxis = Vector3(0, -1, 0);
     aircraft.headingAxis = Vector3(1, 0, 0);
     aircraft.liftCoefficient = 0.5f;
-    ComputeForces(aircraft);
+    ComputeForces(aircraft, aircraft.velocity);
     EXPECT_GT(aircraft.lift, 0.0f);
     EXPECT_NEAR(-0.8f * aircraft.lift, aircraft.liftForce.y, 1e-7f);
     EXPECT_LT(aircraft.acceleration.y, -32.0f);
