@@ -41,6 +41,9 @@ void DrawFrame();
 // ft from the eye of the current view to the aircraft's reference point,
 // worked out from the views' eye points alone, so callable anywhere in a frame.
 float ViewerDistance(const Aircraft& aircraft);
+// ft/s at which the aircraft nears the eye of view 1 or 2, negative going
+// away; 0 in view 3, whose eye rides with it.
+float ViewerClosingSpeed(const Aircraft& aircraft);
 // Every step of a frame that changes the program's state, in the frame's
 // order: the judgement, the trainer and the flight model, the stick keys'
 // release and the race. The settings search flies through this alone, so it cannot drift

@@ -34,13 +34,23 @@ static void SetView(const Aircraft& aircraft)
     }
 }
 
+static const Vector3& FixedEye() { return g_viewMode == 1 ? VIEW1_EYE : g_raceMode == 1 ? VIEW2_EYE_RACE : VIEW2_EYE_FREE_FLIGHT; }
+
 // View 3's eye rides 2 ft ahead of the reference point.
 float ViewerDistance(const Aircraft& aircraft)
 {
     if (g_viewMode == 3)
         return 2;
-    const Vector3& eye = g_viewMode == 1 ? VIEW1_EYE : g_raceMode == 1 ? VIEW2_EYE_RACE : VIEW2_EYE_FREE_FLIGHT;
-    return Length(aircraft.position - eye);
+    return Length(aircraft.position - FixedEye());
+}
+
+float ViewerClosingSpeed(const Aircraft& aircraft)
+{
+    Vector3 toEye = FixedEye() - aircraft.position;
+    float distance = Length(toEye);
+    if (g_viewMode == 3 || !(distance > 0))
+        return 0;
+    return Dot(aircraft.velocity, toEye) / distance;
 }
 
 static void DrawLaunchPrompt()

@@ -83,6 +83,7 @@ struct SoundParameters {
     float throttle;            // 0 off to 1 full, as the throttle keys or the stick left it
     float airspeed;            // ft/s
     float distance;            // ft from the eye of the view to the model
+    float closingSpeed;        // ft/s at which the model nears the eye, negative going away
     int view;                  // 1 and 2 fixed eye points, 3 on the nose
     uint32_t touchdowns;       // "Nice landing!" verdicts so far
     uint32_t crashes;          // "CRASH! -- ..." verdicts so far, pylon hits among them

@@ -60,10 +60,15 @@ void FeedSound(const Aircraft& aircraft, const Judgement& judgement)
     parameters.throttle = g_fullThrust > 0 ? aircraft.thrust / g_fullThrust : 0;
     parameters.airspeed = aircraft.speed;
     parameters.distance = ViewerDistance(aircraft);
+    parameters.closingSpeed = ViewerClosingSpeed(aircraft);
     parameters.view = g_viewMode;
-    CountVerdict(parameters, ShownVerdict(judgement));
-    CountLaps(parameters);
-    CountFlareCue(parameters, aircraft);
+    // What happens while the sound is off is not counted, so none of it can be
+    // heard once it is back on, whichever records the audio thread read.
+    SoundParameters unheard = parameters;
+    SoundParameters& counts = g_soundOn ? parameters : unheard;
+    CountVerdict(counts, ShownVerdict(judgement));
+    CountLaps(counts);
+    CountFlareCue(counts, aircraft);
     HandSoundParameters(parameters);
 }
 

@@ -68,23 +68,31 @@ TEST_F(SoundFeedFrames, PauseAndTheEndOfAFlightSilenceTheMotorAndRelaunchBringsI
     EXPECT_TRUE(Last().flying);
 }
 
-TEST_F(SoundFeedFrames, TheDistanceIsFromTheEyeOfTheView)
+// The distance and the closing speed are from the eye of the view; the
+// nose's eye rides with the model, so nothing nears it.
+TEST_F(SoundFeedFrames, TheDistanceAndClosingSpeedAreFromTheEyeOfTheView)
 {
+    const Vector3 start(300, 36, 241), velocity(40, -3, 5);
     const struct {
         int key;
         int race;
-        float distance;
+        Vector3 eye;
     } views[] = {
-        {VKEY_F1, 0, Length(Vector3(300, 36, 241) - Vector3(280, 35, 225))},
-        {VKEY_F2, 0, Length(Vector3(300, 36, 241) - Vector3(350, 12, 225))},
-        {VKEY_F2, 1, Length(Vector3(300, 36, 241) - Vector3(435, 12, 225))},
-        {VKEY_F3, 0, 2},
+        {VKEY_F1, 0, Vector3(280, 35, 225)},
+        {VKEY_F2, 0, Vector3(350, 12, 225)},
+        {VKEY_F2, 1, Vector3(435, 12, 225)},
+        {VKEY_F3, 0, start},
     };
     for (const auto& view : views) {
         g_raceMode = view.race;
         PlaceAtStartPoint(g_aircraft);
+        g_aircraft.velocity = velocity;
         Frame({view.key});
-        EXPECT_NEAR(Last().distance, view.distance, 1e-3) << view.key << " race " << view.race;
+        Vector3 toEye = view.eye - start;
+        bool nose = view.key == VKEY_F3;
+        EXPECT_NEAR(Last().distance, nose ? 2 : Length(toEye), 1e-3) << view.key << " race " << view.race;
+        EXPECT_NEAR(Last().closingSpeed, nose ? 0 : Dot(velocity, toEye) / Length(toEye), 1e-3)
+            << view.key << " race " << view.race;
         EXPECT_EQ(Last().view, g_viewMode);
     }
 }
@@ -175,6 +183,29 @@ TEST_F(SoundFeedFrames, MSwitchesTheSoundOffAndOn)
     MainWindowProc(nullptr, MSG_KEYDOWN, 'M', 0);
     Frame();
     EXPECT_TRUE(Last().on);
+}
+
+// Whichever records the audio thread happens to read, a verdict that came and
+// went while the sound was off is never heard: it is not counted.
+TEST_F(SoundFeedFrames, NothingIsCountedWhileTheSoundIsOff)
+{
+    Frame({'L'});
+    MainWindowProc(nullptr, MSG_KEYDOWN, 'M', 0);
+    Frame();
+    ASSERT_FALSE(Last().on);
+    Touchdown(40, 0);
+    Frame();
+    ASSERT_TRUE(Shows("CRASH! -- Airspeed too high"));
+    Frame();
+    MainWindowProc(nullptr, MSG_KEYDOWN, 'M', 0);
+    Frame();
+    ASSERT_TRUE(Last().on);
+    EXPECT_EQ(Last().crashes, 0u);
+    Frame({'R'});
+    Frame({'L'});
+    Touchdown(40, 0);
+    Frame();
+    EXPECT_EQ(Last().crashes, 1u) << "the next crash, heard";
 }
 
 } // namespace
