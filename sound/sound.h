@@ -42,22 +42,36 @@ void ToggleSound(); // the M key: switches the sound and remembers the choice
 
 enum SoundEvent { EVENT_TOUCHDOWN, EVENT_CRASH, EVENT_LAP, EVENT_RACE_COMPLETE, EVENT_FLARE_CUE, SOUND_EVENT_COUNT };
 
-// Everything the synthesiser carries from one buffer to the next. Gains and
-// the airspeed are the values reached at the end of the last buffer: the next
-// buffer ramps from them to its own, so no change clicks.
+// One event's sound under way. A count that moves while it plays fades it
+// out over a few milliseconds and then starts it again, so nothing is cut.
+struct EventVoice {
+    int age = -1;          // samples since the sound began; -1 silent
+    int fading = 0;        // samples left of the fade before the restart; 0 none
+    float memory[9] = {};  // its filters' memories
+};
+
+// Everything the synthesiser carries from one buffer to the next. Gains, the
+// airspeed and the Doppler factor are the values reached at the end of the
+// last buffer: the next buffer ramps from them to its own, so no change clicks.
 struct SynthesiserState {
-    double motorPhase = 0;  // cycles of the blade-passing tone, in [0, 1)
+    double shaftPhase = 0;  // revolutions of the propeller, in [0, 1)
     float motorSpin = 0;    // motor speed, 0 stopped to 1 at full throttle; slewed
     float airspeed = 0;     // ft/s
+    float doppler = 1;      // heard over made frequency
     float motorGain = 0;    // listener's share of the motor, before the spin
     float airGain = 0;
     float masterGain = 0;   // 1 on, 0 off
-    float airLow = 0;       // memories of the air's band-pass filter
-    float airHigh = 0;
-    float eventLow = 0;     // memory of the touchdown's filtered noise
-    uint32_t noise = 0x9E3779B9u; // noise generator state, never 0
+    float propellerBand[3] = {}; // memories of the propeller noise's band-pass
+    float airBand[5] = {};       // memories of the air's band-pass
+    float distanceLow[2] = {};   // memories of the distance low-pass
+    float wander[4] = {};        // two slow random wanderings (pitch, level), two poles each
+    // Noise generators' states, never 0: one for each voice, so that a buffer's
+    // size changes nothing but the ramps.
+    uint32_t motorNoise = 0x9E3779B9u;
+    uint32_t airNoise = 0x7F4A7C15u;
+    uint32_t eventNoise = 0x85EBCA6Bu;
     uint32_t heard[SOUND_EVENT_COUNT] = {};  // event counts whose sounds have been started
-    int eventAge[SOUND_EVENT_COUNT] = {-1, -1, -1, -1, -1}; // samples since each sound began; -1 silent
+    EventVoice events[SOUND_EVENT_COUNT];
 };
 
 // Fills `count` samples in [-1, 1] at `sampleRate` Hz and advances the state.
@@ -66,9 +80,15 @@ void Synthesise(SynthesiserState& state, const SoundParameters& parameters, floa
 // The program's SoundProcedure: Synthesise on the one state the audio thread owns.
 void FillSoundBuffer(const SoundParameters& parameters, float* samples, int count, int sampleRate);
 
-// The motor's laws, in the units of SoundParameters: the blade-passing
+// The sound's laws, in the units of SoundParameters: the blade-passing
 // frequency for a motor speed and airspeed, the spin a throttle settles at,
-// and the listener's share of the sound for a view and distance.
+// the listener's share of the sound and the distance low-pass's cut-off for a
+// view and distance, and the Doppler factor for a closing speed.
 float MotorFrequency(float spin, float airspeed); // Hz
 float SettledMotorSpin(float throttle);
 float ListenerGain(int view, float distance);
+float DistanceCutoff(int view, float distance);    // Hz
+float DopplerFactor(int view, float closingSpeed); // heard over made frequency
+// The air's band for an airspeed: its lower edge is fixed, its nominal top
+// rises with the speed.
+float AirBandTop(float airspeed); // Hz
