@@ -7,7 +7,6 @@
 #include "app/shell.h"
 #include "flight/aircraft.h"
 
-static const float DEGREES_PER_RADIAN = 57.29578f;
 // The field of view follows its target with this time constant (s), so it
 // glides where the target jumps: a change of view, auto-zoom switched.
 static const float ZOOM_FOLLOW_TIME = 0.25f;

@@ -11,7 +11,6 @@
 #include "flight/aircraft.h"
 #include "render/scene.h"
 
-static const float DEGREES_PER_RADIAN = 57.29578f;
 // Smaller than this share of the window's height across, the model gets the inset.
 static const float CLOSE_UP_BELOW_SHARE = 30.0f / 600;
 static const float INSET_SIDE_SHARE = 0.36f; // of the window's width and height: 13 % of it

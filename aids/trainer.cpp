@@ -10,7 +10,6 @@
 #include "flight/aircraft.h"
 #include "render/scene.h"
 
-static const float DEGREES_PER_RADIAN = 57.29578f;
 
 // Roll: the bank asked for is approached with this time constant, at no more
 // than the bank rate below. The bank rate is measured from frame to frame, so
@@ -45,11 +44,6 @@ static bool s_aided; // the aircraft holds the aided inputs
 // Degrees, as the last aided frame found them; a frame's change is its rate.
 static float s_lastBank, s_lastPitch;
 static bool s_measured; // the two above belong to the frame before this one
-
-static float Clamp(float value, float low, float high)
-{
-    return value < low ? low : value > high ? high : value;
-}
 
 // The angles are worked out in double, as the flight model's are: C
 // libraries differ in the last bit of their float arc functions (Debian 13's

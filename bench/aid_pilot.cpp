@@ -44,7 +44,6 @@
 #include "platform/scripted/scripted.h"
 #include "render/scene.h"
 
-static const float DEGREES_PER_RADIAN = 57.29578f;
 static const char* const NICE_LANDING = "Nice landing!";
 static const float RUNWAY_Z = 241;           // ft, the runway's centre line
 static const float RUNWAY_NEAR_END_X = 250;  // ft, where the final crosses onto the runway
@@ -96,7 +95,6 @@ static const char* StepFrame(const std::vector<int>& keys)
 static float Bank() { return std::atan2(g_aircraft.wingAxis.y, g_aircraft.upAxis.y) * DEGREES_PER_RADIAN; }
 // Direction of travel over the ground, degrees from +x towards +z.
 static float Track() { return std::atan2(g_aircraft.velocity.z, g_aircraft.velocity.x) * DEGREES_PER_RADIAN; }
-static float Clamp(float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 // ---- Human hands: what the pilot means, done late and inexactly.
 

@@ -46,7 +46,6 @@
 #include "render/scene.h"
 #include "text_capture.h"
 
-static const double DEGREES_PER_RADIAN = 57.29578;
 static const int WORKERS = 6;
 static const size_t FEEDBACK_FLOATS = 1 << 20; // the whole terrain and sky box, with room to spare
 static const int DEFAULT_TRIES = 50;
@@ -264,13 +263,13 @@ static bool PylonTopInView()
 // down, 180 upside down.
 static double BankDegrees()
 {
-    return std::atan2(-g_aircraft.wingAxis.y, g_aircraft.upAxis.y) * DEGREES_PER_RADIAN;
+    return std::atan2(-g_aircraft.wingAxis.y, g_aircraft.upAxis.y) * (double)DEGREES_PER_RADIAN;
 }
 
 // Direction of travel over the ground, degrees from +x towards +z (to the right).
 static double TrackDegrees()
 {
-    return std::atan2(g_aircraft.velocity.z, g_aircraft.velocity.x) * DEGREES_PER_RADIAN;
+    return std::atan2(g_aircraft.velocity.z, g_aircraft.velocity.x) * (double)DEGREES_PER_RADIAN;
 }
 
 // ---- The pilot's hands.
@@ -517,7 +516,7 @@ static const double SHORTEST_TAP_MS = 60, LONGEST_TAP_MS = 300;
 // `heading` (0 along +x, 180 along -x).
 static double BankToFollow(double lineZ, double heading)
 {
-    double rightOfLine = (g_aircraft.position.z - lineZ) * std::cos(heading / DEGREES_PER_RADIAN);
+    double rightOfLine = (g_aircraft.position.z - lineZ) * std::cos(heading / (double)DEGREES_PER_RADIAN);
     double wantedTrack = std::clamp(-rightOfLine * 0.4, -25.0, 25.0);
     double track = std::remainder(TrackDegrees() - heading, 360.0);
     return std::clamp((wantedTrack - track) * 0.8, -25.0, 25.0);

@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-static const float DEGREES_PER_RADIAN = 57.29578f;
 static const float RIGHT_ANGLE_DEGREES = 90;
 static const double RIGHT_ANGLE_RADIANS = 1.570796327;
 

@@ -8,7 +8,6 @@ static const int RIGHT_WINGTIP_POINT = 1;
 static const int TRAILING_EDGE_POINT = 3;
 static const int LEFT_WINGTIP_POINT = 5;
 
-static const float DEGREES_PER_RADIAN = 57.29578f;
 // With the heading steeper than this measure the bank says nothing useful.
 static const float NEAR_VERTICAL_LOW = 80;    // degrees
 static const float NEAR_VERTICAL_HIGH = 100;  // degrees

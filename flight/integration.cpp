@@ -1,7 +1,6 @@
 // One time step of motion and the small rotation that carries the attitude.
 #include "flight/aircraft.h"
 
-static const float RADIANS_PER_DEGREE = 0.017453292f;
 
 // The turn of one step about one of this step's body axes.
 static Matrix3 StepTurn(const Vector3& axis, float degrees)

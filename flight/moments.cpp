@@ -9,7 +9,6 @@ static const double ROLL_DAMPING = 0.65;
 // Pitch: elevator and trim against the angle-of-attack stability, damping, weight.
 static const double PITCH_DAMPING = 0.6;
 static const float PITCH_CONTROL_EFFECT = 0.003f;
-static const float RADIANS_PER_DEGREE = 0.017453292f;
 // Yaw: weathercock against damping, plus the weight's share in a bank.
 static const double YAW_DAMPING = 0.45;
 static const double WEATHERCOCK_EFFECT = 0.002;

@@ -74,19 +74,6 @@ static bool ReadNumber(FILE* file, float& value)
     return true;
 }
 
-// Lower bound first, then the upper one.
-template <typename Number>
-static Number Clamp(Number value, Number lower, Number upper)
-{
-    if (value < lower) {
-        value = lower;
-    }
-    if (value > upper) {
-        value = upper;
-    }
-    return value;
-}
-
 // The derived parameters follow the weight and the weight moment, in this order.
 static void DeriveWeightParameters(Aircraft& aircraft)
 {

@@ -6,6 +6,22 @@
 // trigonometry run in double on float arguments; results are stored as float.
 #pragma once
 
+#include <type_traits>
+
+// The flight record keeps angles in radians; the limits, the readouts and the
+// views speak degrees.
+constexpr float DEGREES_PER_RADIAN = 57.29578f;
+constexpr float RADIANS_PER_DEGREE = 0.017453292f;
+
+// value held to low..high (low first, for low <= high); NaN comes back as it
+// went in, for the caller to see. The bounds take the value's type.
+template <typename Number>
+constexpr Number Clamp(Number value, typename std::common_type<Number>::type low,
+                       typename std::common_type<Number>::type high)
+{
+    return value < low ? low : value > high ? high : value;
+}
+
 struct Vector3 {
     float x, y, z;
     // constexpr, so constant vectors are in place before any constructor runs.

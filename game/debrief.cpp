@@ -9,7 +9,6 @@
 #include "game/frame.h"
 #include "render/scene.h"
 
-static const float DEGREES_PER_RADIAN = 57.29578f;
 static const float MPH_PER_FOOT_PER_SECOND = 0.68182f;
 static const float SECONDS_PER_MINUTE = 60.0f;
 static const int DEBRIEF_X = 170;

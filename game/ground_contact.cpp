@@ -8,7 +8,6 @@
 #include "game/frame.h"
 #include "render/scene.h"
 
-static const float DEGREES_PER_RADIAN = 57.29578f;
 static const float PYLON_HIT_CEILING = 21.0f;       // ft; 1 ft above the pylon's top
 
 static const int VERDICT_X = 310;

@@ -11,18 +11,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 
 #include <vector>
 
-#include "platform/posix/text_file.h"
+#include "platform/posix/files.h"
 
 static const int MAX_AXIS_INDEX = 255;
 // Long enough for the device line of the longest name with every byte escaped.
 static const size_t MAX_LINE = sizeof "device = \"\"" + 4 * MAX_DEVICE_NAME;
 // A setup is a few hundred bytes: anything much larger is no setup, and
 // reading it through would only hold up the start.
-static const off_t MAX_FILE_BYTES = 64 * 1024;
+static const size_t MAX_FILE_BYTES = 64 * 1024;
 
 // A key of a stick's section: a whole number within its range, or yes/no.
 struct AxisKey {
@@ -329,24 +328,19 @@ static bool ReadDevice(const std::string& key, const std::string& value, bool* d
     return true;
 }
 
-static bool ParseSetup(FILE* file, JoystickSetup* setup, std::string* problem)
+static bool ParseSetup(const std::string& text, JoystickSetup* setup, std::string* problem)
 {
+    std::vector<SettingLine> lines;
+    if (!ReadSettingLines(text, MAX_LINE, "#;", &lines, problem))
+        return false;
     SectionRead sections[SECTION_COUNT] = {};
     for (size_t index = 0; index < SECTION_COUNT; index++)
         sections[index] = {index, SECTIONS[index].name, &(setup->*SECTIONS[index].axis), false, {}};
     SectionRead* current = nullptr;
     bool deviceGiven = false;
-    char buffer[MAX_LINE + 2];
-    for (int lineNumber = 1; fgets(buffer, sizeof buffer, file); lineNumber++) {
-        std::string where = "line " + std::to_string(lineNumber) + ": ";
-        size_t length = strlen(buffer);
-        if (length == sizeof buffer - 1 && buffer[length - 1] != '\n') {
-            *problem = where + "too long";
-            return false;
-        }
-        std::string line = TrimBlanks(buffer);
-        if (line.empty() || line[0] == '#' || line[0] == ';')
-            continue;
+    for (const SettingLine& setting : lines) {
+        std::string where = "line " + std::to_string(setting.number) + ": ";
+        const std::string& line = setting.text;
         if (line[0] == '[') {
             current = nullptr;
             for (SectionRead& section : sections)
@@ -367,13 +361,12 @@ static bool ParseSetup(FILE* file, JoystickSetup* setup, std::string* problem)
             current->seen = true;
             continue;
         }
-        size_t equals = line.find('=');
-        if (equals == std::string::npos) {
+        if (!setting.hasEquals) {
             *problem = where + "expected key = value";
             return false;
         }
-        std::string key = TrimBlanks(line.substr(0, equals));
-        std::string value = TrimBlanks(line.substr(equals + 1));
+        const std::string& key = setting.key;
+        const std::string& value = setting.value;
         bool good = current            ? ReadAxisKey(*current, setup->padMode != 0, key, value, problem)
                     : key == "mode" ? ReadMode(value, &setup->padMode, problem)
                                     : ReadDevice(key, value, &deviceGiven, &setup->device, problem);
@@ -417,38 +410,20 @@ static bool ParseSetup(FILE* file, JoystickSetup* setup, std::string* problem)
     return true;
 }
 
-// The file, opened as the data files are: only a regular one, and opening never waits.
-static SetupReadResult OpenSetupFile(const std::string& path, FILE** file, std::string* problem)
-{
-    TextFileOpened opened = OpenTextFile(path, file, problem);
-    if (opened == TEXT_FILE_MISSING)
-        return SETUP_MISSING;
-    if (opened == TEXT_FILE_UNREADABLE)
-        return SETUP_DAMAGED;
-    struct stat status;
-    if (fstat(fileno(*file), &status) == 0 && status.st_size > MAX_FILE_BYTES) {
-        *problem = "larger than " + std::to_string(MAX_FILE_BYTES / 1024) + " KB, which no joystick setup is";
-        fclose(*file);
-        *file = nullptr;
-        return SETUP_DAMAGED;
-    }
-    return SETUP_READ;
-}
-
 SetupReadResult ReadJoystickSetup(const std::string& path, JoystickSetup* setup, std::string* problem)
 {
     if (path.empty())
         return SETUP_MISSING;
-    FILE* file = nullptr;
-    SetupReadResult opened = OpenSetupFile(path, &file, problem);
-    if (opened != SETUP_READ)
-        return opened;
-    JoystickSetup read = DefaultJoystickSetup();
-    bool good = ParseSetup(file, &read, problem);
-    fclose(file);
-    if (!good)
+    std::string text;
+    FileRead read = ReadCappedFile(path, MAX_FILE_BYTES, &text, problem);
+    if (read == FILE_MISSING)
+        return SETUP_MISSING;
+    if (read == FILE_TOO_LARGE)
+        *problem = "larger than " + std::to_string(MAX_FILE_BYTES / 1024) + " KB, which no joystick setup is";
+    JoystickSetup parsed = DefaultJoystickSetup();
+    if (read != FILE_READ || !ParseSetup(text, &parsed, problem))
         return SETUP_DAMAGED;
-    *setup = read;
+    *setup = parsed;
     return SETUP_READ;
 }
 
@@ -506,5 +481,8 @@ static std::string SetupText(const JoystickSetup& setup)
 
 bool WriteJoystickSetup(const std::string& path, const JoystickSetup& setup)
 {
-    return !path.empty() && setup.device.size() <= MAX_DEVICE_NAME && SaveTextFile(path, SetupText(setup));
+    if (path.empty() || setup.device.size() > MAX_DEVICE_NAME)
+        return false;
+    std::string text = SetupText(setup);
+    return SaveWholeFile(path, text.data(), text.size(), REPLACE_FILE);
 }

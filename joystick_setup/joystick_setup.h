@@ -61,8 +61,8 @@ JoystickSetup DefaultJoystickSetup();
 // A game pad in this mode, rate 100 and expo 0.
 JoystickSetup PadSetup(int mode);
 
-// $XDG_CONFIG_HOME/zephyr/joystick.ini, else ~/.config/zephyr/joystick.ini;
-// empty when neither variable is set.
+// joystick.ini in the user's configuration folder (UserFolder); empty when
+// there is none.
 std::string JoystickSetupPath();
 // The pilot's own game-controller mappings, in SDL's gamecontrollerdb.txt
 // format, beside joystick.ini.

@@ -242,7 +242,4 @@ int StopWakeDescriptor();
 // letter case is taken (the first regular one in byte order of the names).
 // Null when there is none to read.
 FILE* OpenDataFile(const char* fileName, const char* mode);
-// The same rule for a file named by its path, without the letter-case
-// fallback: for the user's own files, such as the joystick setup.
-FILE* OpenRegularFile(const char* path, const char* mode);
 

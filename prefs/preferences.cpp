@@ -4,14 +4,18 @@
 #include "prefs/preferences.h"
 
 #include <cerrno>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "aids/aids.h"
-#include "platform/posix/text_file.h"
+#include "platform/posix/files.h"
 #include "sound/sound.h"
 
 static const size_t MAX_LINE = 256;
+// The file is a few hundred bytes: anything much larger is no preferences
+// file, and reading it through would only hold up the start.
+static const size_t MAX_FILE_BYTES = 64 * 1024;
 
 // The remembered aids, in the file's order. Slow motion is a practice speed
 // for the flight at hand, and starts off in every run.
@@ -49,16 +53,15 @@ static const size_t REMEMBERED_AIDS = sizeof REMEMBERED / sizeof REMEMBERED[0];
 
 // One "name = value" line; the problem without its line number. Bit i of
 // *given stands for aid i, the bit after the aids' for the sound.
-static bool ReadSetting(const std::string& line, AidChoices* read, bool* soundChosen, unsigned* given,
+static bool ReadSetting(const SettingLine& line, AidChoices* read, bool* soundChosen, unsigned* given,
                         std::string* problem)
 {
-    size_t equals = line.find('=');
-    if (equals == std::string::npos) {
+    if (!line.hasEquals) {
         *problem = "expected name = on or off";
         return false;
     }
-    std::string name = TrimBlanks(line.substr(0, equals));
-    std::string value = TrimBlanks(line.substr(equals + 1));
+    const std::string& name = line.key;
+    const std::string& value = line.value;
     size_t i = 0;
     while (i < REMEMBERED_AIDS && name != REMEMBERED[i].name)
         i++;
@@ -82,31 +85,19 @@ static bool ReadSetting(const std::string& line, AidChoices* read, bool* soundCh
     return true;
 }
 
-bool ParsePreferences(FILE* file, AidChoices* choices, bool* soundChosen, std::string* problem)
+bool ParsePreferences(const std::string& text, AidChoices* choices, bool* soundChosen, std::string* problem)
 {
+    std::vector<SettingLine> lines;
+    if (!ReadSettingLines(text, MAX_LINE, "#", &lines, problem))
+        return false;
     AidChoices read = *choices;
     bool sound = *soundChosen;
     unsigned given = 0;
-    char buffer[MAX_LINE + 2];
-    for (int lineNumber = 1; fgets(buffer, sizeof buffer, file); lineNumber++) {
-        std::string where = "line " + std::to_string(lineNumber) + ": ";
-        size_t length = strlen(buffer);
-        if (length == sizeof buffer - 1 && buffer[length - 1] != '\n') {
-            *problem = where + "too long";
-            return false;
-        }
-        std::string line = TrimBlanks(buffer);
-        if (line.empty() || line[0] == '#')
-            continue;
+    for (const SettingLine& line : lines)
         if (!ReadSetting(line, &read, &sound, &given, problem)) {
-            *problem = where + *problem;
+            *problem = "line " + std::to_string(line.number) + ": " + *problem;
             return false;
         }
-    }
-    if (ferror(file)) {
-        *problem = strerror(errno);
-        return false;
-    }
     *choices = read;
     *soundChosen = sound;
     return true;
@@ -117,27 +108,23 @@ void ReadPreferences()
     std::string path = PreferencesPath();
     if (path.empty())
         return;
-    // As the data files are opened: a FIFO in its place would hold up the start.
-    FILE* file = nullptr;
-    std::string problem;
-    TextFileOpened opened = OpenTextFile(path, &file, &problem);
-    if (opened != TEXT_FILE_OPENED) {
-        if (opened == TEXT_FILE_UNREADABLE)
-            fprintf(stderr, "zephyr: %s: %s; the aids start off\n", path.c_str(), problem.c_str());
+    std::string text, problem;
+    FileRead read = ReadCappedFile(path, MAX_FILE_BYTES, &text, &problem);
+    if (read == FILE_MISSING)
         return;
-    }
-    AidChoices read;
+    if (read == FILE_TOO_LARGE)
+        problem = "larger than " + std::to_string(MAX_FILE_BYTES / 1024) + " KB, which no preferences file is";
+    AidChoices choices;
     bool soundChosen = true;
-    if (ParsePreferences(file, &read, &soundChosen, &problem)) {
-        read.slowMotion = g_aids.slowMotion;
-        g_aids = read;
+    if (read == FILE_READ && ParsePreferences(text, &choices, &soundChosen, &problem)) {
+        choices.slowMotion = g_aids.slowMotion;
+        g_aids = choices;
         // --no-sound silences this run whatever the file says.
         g_soundChosen = soundChosen;
         g_soundOn = g_soundOn && soundChosen;
     } else {
         fprintf(stderr, "zephyr: %s: %s; the aids start off\n", path.c_str(), problem.c_str());
     }
-    fclose(file);
 }
 
 void WritePreferences()
@@ -145,7 +132,8 @@ void WritePreferences()
     std::string path = PreferencesPath();
     if (path.empty())
         return;
-    if (!SaveTextFile(path, PreferencesText(g_aids, g_soundChosen)))
+    std::string text = PreferencesText(g_aids, g_soundChosen);
+    if (!SaveWholeFile(path, text.data(), text.size(), REPLACE_FILE))
         fprintf(stderr, "zephyr: %s cannot be written: %s; the choice holds for this flight only\n",
                 path.c_str(), strerror(errno));
 }

@@ -3,12 +3,11 @@
 // whole whenever a remembered aid is switched, and a pilot may edit.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 struct AidChoices;
 
-// The file's path; empty when neither XDG_CONFIG_HOME (absolute) nor HOME is set.
+// The file's path in the user's configuration folder; empty when there is none.
 std::string PreferencesPath();
 
 // At start-up, into g_aids and g_soundChosen (which also turns g_soundOn off).
@@ -24,4 +23,4 @@ void WritePreferences();
 // The file's text for these choices, and its reading: false with *problem
 // naming the line and what is wrong with it, *choices and *soundChosen untouched.
 std::string PreferencesText(const AidChoices& choices, bool soundChosen);
-bool ParsePreferences(FILE* file, AidChoices* choices, bool* soundChosen, std::string* problem);
+bool ParsePreferences(const std::string& text, AidChoices* choices, bool* soundChosen, std::string* problem);

@@ -2,30 +2,23 @@
 // rotation that keeps the newest twenty.
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/posix/files.h"
 #include "replay/replay.h"
 
 const char* const FLIGHT_FILE_SUFFIX = ".zflight";
 
-static const char* const FOLDER_BELOW_STATE = "/zephyr/flights";
-static const char* const STATE_BELOW_HOME = "/.local/state";
+static const char* const FOLDER_BELOW_STATE = "/flights";
 static const size_t STAMP_LENGTH = 19; // "2026-05-17_14-03-09"
 static const size_t LARGEST_FILE = 64u << 20; // bytes; hours of flight are a few megabytes
 
 std::string FlightFolder()
 {
-    const char* state = getenv("XDG_STATE_HOME");
-    if (state && state[0] == '/')
-        return std::string(state) + FOLDER_BELOW_STATE;
-    const char* home = getenv("HOME");
-    if (home && home[0] == '/')
-        return std::string(home) + STATE_BELOW_HOME + FOLDER_BELOW_STATE;
-    return "";
+    std::string state = UserFolder(USER_STATE);
+    return state.empty() ? state : state + FOLDER_BELOW_STATE;
 }
 
 // "CRASH! -- Nose too low" becomes "crash-nose-too-low".
@@ -99,62 +92,22 @@ std::string NewestFlightPath(const std::string& folder)
     return names.empty() ? "" : folder + "/" + names.back();
 }
 
-// mkdir -p, private: the folders say when the pilot flew.
-static bool MakeFolders(const std::string& folder)
-{
-    for (size_t slash = 1; slash <= folder.size(); ++slash) {
-        if (slash < folder.size() && folder[slash] != '/')
-            continue;
-        std::string part = folder.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
-    struct stat status;
-    return stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-bool WriteWhole(FILE* file, const std::vector<uint8_t>& bytes)
-{
-    bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return fflush(file) == 0 && written && !ferror(file);
-}
-
-// Two flights ending in the same second get "-2", "-3" before the suffix.
-static std::string FreePath(const std::string& folder, const std::string& name)
-{
-    std::string stem = name.substr(0, name.size() - strlen(FLIGHT_FILE_SUFFIX));
-    std::string path = folder + "/" + name;
-    for (int n = 2; access(path.c_str(), F_OK) == 0; ++n)
-        path = folder + "/" + stem + "-" + std::to_string(n) + FLIGHT_FILE_SUFFIX;
-    return path;
-}
-
 bool SaveFlightRecording(const FlightRecording& recording, time_t when, std::string* path)
 {
     std::string folder = FlightFolder();
     if (folder.empty()) {
-        fprintf(stderr, "zephyr: flight not recorded: neither XDG_STATE_HOME nor HOME is set\n");
+        fprintf(stderr, "zephyr: flight not recorded: %s\n", UserFolderMissing(USER_STATE).c_str());
         return false;
     }
-    if (!MakeFolders(folder)) {
+    // Private: the folders say when the pilot flew.
+    if (!MakePrivateFolders(folder)) {
         fprintf(stderr, "zephyr: flight not recorded: cannot make %s: %s\n", folder.c_str(), strerror(errno));
         return false;
     }
-    *path = FreePath(folder, FlightFileName(when, recording.verdict));
-    std::string temporary = *path + ".part";
-    FILE* file = fopen(temporary.c_str(), "wb");
-    if (!file) {
-        fprintf(stderr, "zephyr: flight not recorded: %s: %s\n", temporary.c_str(), strerror(errno));
-        return false;
-    }
-    bool written = WriteWhole(file, EncodeFlightRecording(recording));
-    int error = errno;
-    bool closed = fclose(file) == 0;
-    if (!written || !closed || rename(temporary.c_str(), path->c_str()) != 0) {
-        if (written && closed)
-            error = errno;
-        unlink(temporary.c_str());
-        fprintf(stderr, "zephyr: flight not recorded: %s: %s\n", path->c_str(), strerror(error));
+    std::string wanted = folder + "/" + FlightFileName(when, recording.verdict);
+    std::vector<uint8_t> bytes = EncodeFlightRecording(recording);
+    if (!SaveWholeFile(wanted, bytes.data(), bytes.size(), NEW_FILE, path)) {
+        fprintf(stderr, "zephyr: flight not recorded: %s: %s\n", wanted.c_str(), strerror(errno));
         return false;
     }
     KeepNewestFlights(folder, FLIGHTS_KEPT);
@@ -163,25 +116,13 @@ bool SaveFlightRecording(const FlightRecording& recording, time_t when, std::str
 
 bool LoadFlightRecording(const char* path, FlightRecording* recording, std::string* problem)
 {
-    FILE* file = fopen(path, "rb");
-    if (!file) {
-        *problem = strerror(errno);
-        return false;
-    }
-    std::vector<uint8_t> bytes;
-    uint8_t block[65536];
-    size_t count;
-    while (bytes.size() <= LARGEST_FILE && (count = fread(block, 1, sizeof block, file)) > 0)
-        bytes.insert(bytes.end(), block, block + count);
-    bool failed = ferror(file) != 0;
-    fclose(file);
-    if (failed) {
-        *problem = "cannot be read";
-        return false;
-    }
-    if (bytes.size() > LARGEST_FILE) {
+    std::string bytes;
+    FileRead read = ReadCappedFile(path, LARGEST_FILE, &bytes, problem);
+    if (read == FILE_MISSING)
+        *problem = strerror(ENOENT);
+    if (read == FILE_TOO_LARGE)
         *problem = "larger than any flight recording";
+    if (read != FILE_READ)
         return false;
-    }
-    return DecodeFlightRecording(bytes.data(), bytes.size(), recording, problem);
+    return DecodeFlightRecording((const uint8_t*)bytes.data(), bytes.size(), recording, problem);
 }

@@ -102,19 +102,17 @@ uint32_t AircraftCheck();
 const int FLIGHTS_KEPT = 20;
 extern const char* const FLIGHT_FILE_SUFFIX; // ".zflight"
 
-// $XDG_STATE_HOME/zephyr/flights when that is an absolute path, else
-// $HOME/.local/state/zephyr/flights; empty when neither can be had.
+// flights in the user's state folder (UserFolder): $XDG_STATE_HOME/zephyr/flights,
+// else $HOME/.local/state/zephyr/flights; empty when there is none.
 std::string FlightFolder();
 // "2026-05-17_14-03-09_crash-nose-too-low.zflight": local date and time, then
 // the verdict in lower-case words joined by hyphens.
 std::string FlightFileName(time_t when, const std::string& verdict);
 // Writes the recording into the folder (made when missing) under its name,
-// through a temporary file renamed into place, then removes the oldest
-// recordings beyond FLIGHTS_KEPT. A failure costs only this recording: one
+// or with "-2", "-3", ... when that is taken, whole or not at all
+// (SaveWholeFile), then removes the oldest recordings beyond FLIGHTS_KEPT. A failure costs only this recording: one
 // line on standard error, false. The path written is put in *path.
 bool SaveFlightRecording(const FlightRecording& recording, time_t when, std::string* path);
-// Every byte of `bytes` written and flushed; false on any failure (a full disk).
-bool WriteWhole(FILE* file, const std::vector<uint8_t>& bytes);
 // Removes the oldest recordings of the folder (by name, which starts with the
 // date) until at most `keep` are left; other files are never touched.
 void KeepNewestFlights(const std::string& folder, int keep);

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstdint>
 
+#include "flight/vector_math.h"
 #include "sound/sound.h"
 
 const float TWO_PI = 6.2831853f;
 
-inline float Clamp(float value, float low, float high) { return value < low ? low : value > high ? high : value; }
 // Non-numbers (a flight that has blown up) count as `fallback`.
 inline float Finite(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
 

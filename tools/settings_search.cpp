@@ -54,7 +54,6 @@
 #include "render/scene.h"
 #include "tools/search_flight.h"
 
-static const float DEGREES_PER_RADIAN = 57.29578f;
 static const char* const NICE_LANDING = "Nice landing!";
 
 // By the text: the verdict is a constant of another file.

@@ -3,37 +3,16 @@
 // case is found when the exact one is missing: the first regular file in byte
 // order of the names. Shared by both backends.
 #include "platform/platform.h"
+#include "platform/posix/files.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
-#include <fcntl.h>
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
-
-// O_NONBLOCK keeps open() from waiting for a writer on a FIFO or for a device;
-// it is taken off again once the file is known to be a regular one.
-FILE* OpenRegularFile(const char* fileName, const char* mode)
-{
-    int descriptor = open(fileName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0)
-        return nullptr;
-    struct stat status;
-    int flags = fcntl(descriptor, F_GETFL);
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
-        fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        close(descriptor);
-        return nullptr;
-    }
-    FILE* file = fdopen(descriptor, mode);
-    if (!file)
-        close(descriptor);
-    return file;
-}
 
 // Every entry of the working directory whose name matches in any letter
 // case, in byte order of the names, so that the choice among several does not

@@ -8,7 +8,7 @@
 #include <SDL.h>
 
 #include "joystick_setup/joystick_setup.h"
-#include "platform/posix/text_file.h"
+#include "platform/posix/files.h"
 #include "platform/sdl/sdl_shared.h"
 
 // The community's whole list for every platform is under 1 MB.
@@ -19,22 +19,15 @@ void LoadPadMappings()
     std::string path = PadMappingsPath();
     if (path.empty())
         return;
-    FILE* file = nullptr;
-    std::string problem;
-    TextFileOpened opened = OpenTextFile(path, &file, &problem);
-    if (opened == TEXT_FILE_MISSING)
+    std::string text, problem;
+    FileRead read = ReadCappedFile(path, MAX_MAPPINGS_BYTES, &text, &problem);
+    if (read == FILE_MISSING)
         return;
-    if (opened == TEXT_FILE_UNREADABLE) {
+    if (read == FILE_UNREADABLE) {
         fprintf(stderr, "zephyr: %s: %s; SDL's own game-pad mappings apply\n", path.c_str(), problem.c_str());
         return;
     }
-    std::string text;
-    char buffer[65536];
-    size_t count;
-    while (text.size() <= MAX_MAPPINGS_BYTES && (count = fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, count);
-    fclose(file);
-    if (text.size() > MAX_MAPPINGS_BYTES) {
+    if (read == FILE_TOO_LARGE) {
         fprintf(stderr, "zephyr: %s: larger than %zu MB, which no mapping list is; SDL's own game-pad mappings apply\n",
                 path.c_str(), MAX_MAPPINGS_BYTES / (1024 * 1024));
         return;

@@ -15,7 +15,6 @@
 #include "prefs/preferences.h"
 #include "working_folder.h"
 
-const float DEGREES_PER_RADIAN = 57.29578f;
 
 struct AidFrames : GameFrames {
     std::string configHome;

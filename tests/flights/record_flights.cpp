@@ -19,6 +19,7 @@
 #include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
+#include "platform/posix/files.h"
 #include "platform/scripted/scripted.h"
 #include "render/scene.h"
 #include "replay/replay.h"
@@ -28,7 +29,6 @@ namespace {
 const uint32_t FRAME_MS = 16;
 const int WARM_UP_FRAMES = 70;        // the frame timer's first second
 const int LONGEST_FLIGHT = 60 * 150;  // frames
-const float DEGREES_PER_RADIAN = 57.29578f;
 
 uint32_t s_clock;
 
@@ -218,10 +218,7 @@ bool Save(const std::string& folder, const char* file)
 {
     std::vector<uint8_t> bytes = EncodeFlightRecording(*LastFlight());
     std::string path = folder + "/" + file;
-    FILE* out = fopen(path.c_str(), "wb");
-    bool written = out && WriteWhole(out, bytes);
-    if (out)
-        fclose(out);
+    bool written = SaveWholeFile(path, bytes.data(), bytes.size(), REPLACE_FILE);
     printf("%s: %s, %zu frames%s\n", file, LastFlight()->verdict.c_str(), LastFlight()->frames.size(),
            written ? "" : " (not written)");
     return written;

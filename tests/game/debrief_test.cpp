@@ -4,7 +4,6 @@
 
 namespace {
 
-const float RADIANS_PER_DEGREE = 1 / 57.29578f;
 
 struct Debrief : GameFrames {
     // On flat ground, below it: a touchdown the judge can look at.

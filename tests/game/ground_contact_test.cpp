@@ -22,7 +22,6 @@ struct GroundContact : GameFrames {
     }
 };
 
-const float RADIANS_PER_DEGREE = 1 / 57.29578f;
 
 struct VerdictCase {
     const char* name;

@@ -65,7 +65,6 @@ const Service SERVICES[] = {
     Named("StopRequested", &StopRequested),
     Named("StopWakeDescriptor", &StopWakeDescriptor),
     Named("OpenDataFile", &OpenDataFile),
-    Named("OpenRegularFile", &OpenRegularFile),
 };
 
 // The functions the header declares: a line that starts with the return

@@ -70,6 +70,15 @@ TEST_F(Preferences, AMissingFileLeavesTheAidsOffSilently)
     EXPECT_TRUE(AllOff());
 }
 
+// Editors on other systems start a UTF-8 file with a byte-order mark.
+TEST_F(Preferences, AByteOrderMarkIsPassedOver)
+{
+    WriteFile("\xEF\xBB\xBFtrainer = on\nshadow = on\n");
+    EXPECT_EQ(ReadAtStartUp(), "");
+    EXPECT_TRUE(g_aids.trainer);
+    EXPECT_TRUE(g_aids.shadow);
+}
+
 TEST_F(Preferences, AnEditedFileIsTaken)
 {
     WriteFile("# mine\n\n  trainer=on  \r\nshadow = on\nauto-zoom = off\n");
@@ -92,7 +101,9 @@ const Damaged DAMAGED[] = {
     {"no equals sign", "# aids\ntrainer on\n", "line 2: expected name = on or off"},
     {"given twice", "trainer = on\ntrainer = off\n", "line 2: trainer is given twice"},
     {"overlong line", "# " + std::string(400, 'x') + "\ntrainer = on\n", "line 1: too long"},
-    {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0trainer = on\n", 22), "line 1: expected name = on or off"},
+    {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0trainer = on\n", 22), "line 1: a NUL byte, which no text file holds"},
+    {"NUL after a setting", std::string("shadow = off\ntrainer = on\0 shadow = on\n", 40), "line 2: a NUL byte, which no text file holds"},
+    {"larger than 64 KB", std::string(64 * 1024 - 1, '#') + "\ntrainer = on\n", "larger than 64 KB, which no preferences file is"},
     {"empty value", "close-up =\n", "line 1: close-up must be on or off, not \"\""},
 };
 

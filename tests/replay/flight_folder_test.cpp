@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,7 +117,7 @@ static int CountFiles(const std::string& folder, const std::string& suffix)
         return -1;
     while (struct dirent* entry = readdir(directory)) {
         std::string name = entry->d_name;
-        if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        if (name[0] != '.' && name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
             ++count;
     }
     closedir(directory);
@@ -138,16 +140,33 @@ TEST_F(FlightFolderTest, KeepsTheNewestTwentyAndNothingElseIsTouched)
     EXPECT_NE(0, access((Flights() + "/" + FlightFileName(start + 60 * 5, "Nice landing!")).c_str(), F_OK));
     EXPECT_EQ(0, access((Flights() + "/" + FlightFileName(start + 60 * 6, "Nice landing!")).c_str(), F_OK));
     EXPECT_EQ(path, NewestFlightPath(Flights()));
-    EXPECT_EQ(0, CountFiles(Flights(), ".part"));
+    EXPECT_EQ(22, CountFiles(Flights(), "")) << "no temporary file is left beside them";
 }
 
-// A full disk: every write fails at the flush, and nothing half-written is left.
+// A disk that fills in the middle (here the file size limit, which fails the
+// write the same way): one line, and nothing half-written is left.
 TEST_F(FlightFolderTest, FullDiskIsAFailedWrite)
 {
-    FILE* full = fopen("/dev/full", "wb");
-    ASSERT_NE(nullptr, full);
-    EXPECT_FALSE(WriteWhole(full, EncodeFlightRecording(Landing())));
-    fclose(full);
+    std::string path;
+    ASSERT_TRUE(SaveFlightRecording(Landing(), 1779026589, &path));
+    FlightRecording longer = Landing();
+    longer.frames.resize(1000);
+    struct rlimit before;
+    getrlimit(RLIMIT_FSIZE, &before);
+    struct rlimit small = before;
+    small.rlim_cur = 200;
+    void (*handler)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+    testing::internal::CaptureStderr();
+    bool saved = SaveFlightRecording(longer, 1779026589, &path);
+    std::string said = testing::internal::GetCapturedStderr();
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, handler);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(0u, said.find("zephyr: flight not recorded: ")) << said;
+    EXPECT_NE(std::string::npos, said.find("File too large")) << said;
+    EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n'));
+    EXPECT_EQ(1, CountFiles(Flights(), ""));
 }
 
 // Where the folder cannot be made, one line on standard error and no crash.
@@ -169,7 +188,7 @@ TEST_F(FlightFolderTest, MissingOrStrangeFilesAreRefusedWhenLoaded)
     EXPECT_FALSE(LoadFlightRecording((folder.path + "/none.zflight").c_str(), &read, &problem));
     EXPECT_EQ("No such file or directory", problem);
     EXPECT_FALSE(LoadFlightRecording(folder.path.c_str(), &read, &problem));
-    EXPECT_EQ("cannot be read", problem);
+    EXPECT_EQ("not a regular file", problem);
     folder.Write("text.zflight", "hello");
     EXPECT_FALSE(LoadFlightRecording((folder.path + "/text.zflight").c_str(), &read, &problem));
     EXPECT_NE(std::string::npos, problem.find("not a Zephyr flight recording"));
