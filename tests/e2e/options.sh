@@ -3,7 +3,8 @@
 # every flying key of the README's table, --version the project's version, an
 # unknown option is one line on standard error and exit code 2, output that
 # cannot be written is exit code 1, the joystick tools end well with no
-# joystick attached, and --replay refuses what is no flight recording.
+# joystick attached, and --replay refuses what is no flight recording, a
+# FIFO at once.
 # Usage: options.sh BINARY VERSION README
 set -u
 source "$(dirname "$0")/checks.sh"
@@ -69,6 +70,17 @@ for check in --check ""; do
     [ "$status" -eq 2 ] || fail "--replay of a text file $check: exit status $status, not 2"
     grep -q "notes.zflight: not a Zephyr flight recording" "$work/err" ||
         fail "--replay of a text file $check says \"$(cat "$work/err")\""
+done
+# A FIFO (or a device) is refused at once, not waited on for a writer; the
+# timeout's 124 would say it waited.
+mkfifo "$work/pipe.zflight"
+for check in --check ""; do
+    # shellcheck disable=SC2086 # no second word when there is no --check
+    run --replay "$work/pipe.zflight" $check
+    status=$?
+    [ "$status" -eq 2 ] || fail "--replay of a FIFO $check: exit status $status, not 2"
+    [ "$(cat "$work/err")" = "zephyr: $work/pipe.zflight: not a regular file" ] ||
+        fail "--replay of a FIFO $check says \"$(cat "$work/err")\""
 done
 run --replay "$work/notes.zflight" --check --twice
 [ $? -eq 2 ] || fail "--replay FILE --check --twice: exit status not 2"
