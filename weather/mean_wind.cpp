@@ -4,7 +4,6 @@
 #include "weather/weather.h"
 
 static const float FEET_PER_SECOND_PER_MPH = 5280.0f / 3600;
-static const double RADIANS_PER_DEGREE = 0.017453292519943295;
 
 bool IsCalm(const Weather& weather)
 {
@@ -15,7 +14,7 @@ bool IsCalm(const Weather& weather)
 // vector toward bearing b is (sin b, 0, -cos b), north being -z.
 Vector3 WindHeading(const Weather& weather)
 {
-    double from = weather.windFrom * RADIANS_PER_DEGREE;
+    double from = weather.windFrom * (double)RADIANS_PER_DEGREE;
     return Vector3((float)-std::sin(from), 0, (float)std::cos(from));
 }
 
