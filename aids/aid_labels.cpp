@@ -3,14 +3,13 @@
 #include <GL/gl.h>
 
 #include "aids/aids.h"
-#include "app/shell.h"
 #include "flight/aircraft.h"
 #include "render/scene.h"
 
-void DrawAidLabels(const Aircraft& aircraft)
+void DrawAidLabels(const Aircraft& aircraft, bool flying, bool hudVisible)
 {
-    bool trainerLabel = g_aids.trainer && g_hudVisible;
-    bool cue = FlareCueShowing(aircraft);
+    bool trainerLabel = g_aids.trainer && hudVisible;
+    bool cue = FlareCueShowing(aircraft, flying);
     if (!trainerLabel && !cue && !g_aids.slowMotion)
         return;
     glDisable(GL_TEXTURE_2D);

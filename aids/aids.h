@@ -3,7 +3,8 @@
 // trainer with its approach cue, and slow motion. Each is off until its key is
 // pressed; with all of them off the frame is drawn and flown exactly as
 // without them. The choices are kept in the preferences file
-// (prefs/preferences.h), slow motion and the hand-set field of view excepted.
+// (prefs/), slow motion and the hand-set field of view excepted; the keys
+// that switch them are the controls' (game/).
 #pragma once
 
 #include "flight/vector_math.h"
@@ -26,10 +27,8 @@ extern float g_handFieldOfView;
 const float WIDEST_FIELD_OF_VIEW = 45;   // degrees, the view without aids
 const float NARROWEST_FIELD_OF_VIEW = 5; // degrees
 
-// Called at the end of PollKeyboard. Each aid key acts once when it goes
-// down, not in every frame it is held; a change is written to the
-// preferences file. In a race G does nothing.
-void PollAidKeys();
+// A hand-set view narrower (+) or wider (-) by one step, while auto-zoom is off.
+void StepHandFieldOfView(bool narrower);
 // Back to the state of a program that has just started with no preferences;
 // the two below are its parts in other files.
 void ResetAids();
@@ -47,26 +46,26 @@ const float MODEL_SCREEN_SHARE = 40.0f / 600; // 40 pixels of a 600-line window
 // The model's span as the zoom and the close-up measure it, ft.
 const float MODEL_SPAN = 4.1f;
 // The projection of views 1 and 2 for this frame, after the view is set: the
-// auto-zoom's (followed smoothly) or the hand-set one. View 3 always gets
-// today's. Leaves the projection untouched while nothing differs from today.
-void ApplyFieldOfView(const Aircraft& aircraft);
+// auto-zoom's (followed smoothly) for the model `distance` ft from the eye,
+// or the hand-set one. View 3 always gets today's. Leaves the projection
+// untouched while nothing differs from today.
+void ApplyFieldOfView(int view, float distance);
 float CurrentFieldOfView(); // degrees, as last applied
-// The aircraft's distance (ft) from the eye of the view the modelview holds.
-float DistanceFromEye(const Aircraft& aircraft);
 
 // ---- Drawing aids, each leaving the GL state as the frame expects it.
 // A soft dark shape on the ground under the model, fading out with height.
 void DrawShadow(const Aircraft& aircraft);
-// The inset in the top left corner while the model looks small in view 1 or 2.
-void DrawCloseUp(const Aircraft& aircraft);
-// "Trainer" beside the readouts, the approach cue, and "Slow motion".
-void DrawAidLabels(const Aircraft& aircraft);
+// The inset in the top left corner while the model, `distance` ft from the
+// eye, looks small in view 1 or 2 of a flight in progress.
+void DrawCloseUp(const Aircraft& aircraft, int view, bool flying, float distance);
+// "Trainer" beside the readouts (when shown), the approach cue, and "Slow motion".
+void DrawAidLabels(const Aircraft& aircraft, bool flying, bool hudVisible);
 
 // ---- Trainer: between the controls and the flight model.
 // Before the flight chain: keeps the pilot's inputs aside and writes the
 // aided ones in their place. Uses only the frame's inputs and the aircraft's
 // state, so a replay of the same inputs flies the same.
-void ApplyTrainer(Aircraft& aircraft);
+void ApplyTrainer(Aircraft& aircraft, bool flying);
 // After the flight chain: the pilot's inputs back, so a joystick position that
 // stays from frame to frame is never aided twice.
 void RestorePilotInputs(Aircraft& aircraft);
@@ -75,22 +74,16 @@ const float TRAINER_PITCH_LIMIT = 30; // degrees either way
 
 // The approach cue: true on a glide with the engine off when, from the height
 // above the ground and the sink rate, Down should be held now.
-bool FlareCueShowing(const Aircraft& aircraft);
+bool FlareCueShowing(const Aircraft& aircraft, bool flying);
 
 // ---- Slow motion: the clock rate the frame timer scales its step by.
 float ClockRate(); // 0.5 in slow motion, else 1
 
-// ---- What the aids carry from frame to frame that the flight depends on,
-// for the flight state a replay starts from (replay/): the trainer's last
-// measurement, and whether T and G were down. The seeing aids' keys are not
-// part of it: in a replay they are the watcher's.
-struct AidMemory {
+// ---- What the trainer carries from frame to frame that the flight depends
+// on, for the flight state a replay starts from: its last measurement.
+struct TrainerMemory {
     float lastBank, lastPitch; // degrees
     bool measured;
-    bool trainerKeyDown, slowKeyDown;
 };
-AidMemory ReadAidMemory();
-void SetAidMemory(const AidMemory& memory);
-// Of the trainer alone, for the two above.
-void ReadTrainerMemory(AidMemory* memory);
-void SetTrainerMemory(const AidMemory& memory);
+void ReadTrainerMemory(TrainerMemory* memory);
+void SetTrainerMemory(const TrainerMemory& memory);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "aids/aids.h"
-#include "app/shell.h"
+#include "render/scene.h"
 #include "flight/aircraft.h"
 
 // The field of view follows its target with this time constant (s), so it
@@ -28,23 +28,12 @@ float AutoZoomFieldOfView(float distance)
     return degrees;
 }
 
-float DistanceFromEye(const Aircraft& aircraft)
+void ApplyFieldOfView(int view, float distance)
 {
-    float m[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, m);
-    const Vector3& p = aircraft.position;
-    float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
-    float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
-    float z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
-    return std::sqrt(x * x + y * y + z * z);
-}
-
-void ApplyFieldOfView(const Aircraft& aircraft)
-{
-    if (g_viewMode == 3) {
+    if (view == 3) {
         s_fieldOfView = WIDEST_FIELD_OF_VIEW;
     } else {
-        float target = g_aids.autoZoom ? AutoZoomFieldOfView(DistanceFromEye(aircraft)) : g_handFieldOfView;
+        float target = g_aids.autoZoom ? AutoZoomFieldOfView(distance) : g_handFieldOfView;
         float follow = 1 - std::exp(-g_frameTime / ZOOM_FOLLOW_TIME);
         s_fieldOfView += (target - s_fieldOfView) * follow;
         if (std::fabs(target - s_fieldOfView) < ZOOM_ARRIVED)

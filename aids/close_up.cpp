@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "aids/aids.h"
-#include "app/shell.h"
 #include "flight/aircraft.h"
 #include "render/scene.h"
 
@@ -24,13 +23,12 @@ static float ScreenShare(float distance)
     return MODEL_SPAN / (distance * 2 * std::tan(halfView));
 }
 
-void DrawCloseUp(const Aircraft& aircraft)
+void DrawCloseUp(const Aircraft& aircraft, int view, bool flying, float distance)
 {
     // Only in flight: paused or ended, the corner belongs to the notices and
     // the verdict's figures.
-    if (!g_aids.closeUp || g_viewMode == 3 || !g_flying)
+    if (!g_aids.closeUp || view == 3 || !flying)
         return;
-    float distance = DistanceFromEye(aircraft);
     if (!(distance > 0) || ScreenShare(distance) >= CLOSE_UP_BELOW_SHARE)
         return;
 
@@ -48,8 +46,8 @@ void DrawCloseUp(const Aircraft& aircraft)
     glViewport(left, bottom, width, height);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
-    float view = 2 * std::atan(FRAMED_SPANS * MODEL_SPAN / (2 * distance)) * DEGREES_PER_RADIAN;
-    LoadPerspective(view);
+    float fieldOfView = 2 * std::atan(FRAMED_SPANS * MODEL_SPAN / (2 * distance)) * DEGREES_PER_RADIAN;
+    LoadPerspective(fieldOfView);
 
     DrawSkyBox(500, 0, 500, 2000, 2000, 2000); // the frame's sky box
     glPushMatrix();

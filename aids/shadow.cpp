@@ -6,6 +6,7 @@
 #include "aids/aids.h"
 #include "flight/aircraft.h"
 #include "render/scene.h"
+#include "terrain/terrain.h"
 
 // The wing's outline among the body points, round from the nose.
 static const int OUTLINE[] = {0, 1, 2, 3, 4, 5};

@@ -6,9 +6,8 @@
 #include <cmath>
 
 #include "aids/aids.h"
-#include "app/shell.h"
 #include "flight/aircraft.h"
-#include "render/scene.h"
+#include "terrain/terrain.h"
 
 
 // Roll: the bank asked for is approached with this time constant, at no more
@@ -94,11 +93,11 @@ static float AidedElevator(float pilot, float pitchNow, float bank)
     return elevator;
 }
 
-void ApplyTrainer(Aircraft& aircraft)
+void ApplyTrainer(Aircraft& aircraft, bool flying)
 {
     s_aided = g_aids.trainer;
     // Measured only in flight, so every flight starts without a rate.
-    if (!g_flying)
+    if (!flying)
         s_measured = false;
     if (!s_aided)
         return;
@@ -121,9 +120,9 @@ void RestorePilotInputs(Aircraft& aircraft)
     s_aided = false;
 }
 
-bool FlareCueShowing(const Aircraft& aircraft)
+bool FlareCueShowing(const Aircraft& aircraft, bool flying)
 {
-    if (!g_aids.trainer || !g_flying || aircraft.thrust > 0)
+    if (!g_aids.trainer || !flying || aircraft.thrust > 0)
         return false;
     const Vector3& p = aircraft.position;
     float height = p.y - DrawnGroundHeight(g_heightMap, p.x, p.z);
@@ -133,14 +132,14 @@ bool FlareCueShowing(const Aircraft& aircraft)
     return height <= FLARE_HEIGHT + sink * FLARE_LEAD_TIME;
 }
 
-void ReadTrainerMemory(AidMemory* memory)
+void ReadTrainerMemory(TrainerMemory* memory)
 {
     memory->lastBank = s_lastBank;
     memory->lastPitch = s_lastPitch;
     memory->measured = s_measured;
 }
 
-void SetTrainerMemory(const AidMemory& memory)
+void SetTrainerMemory(const TrainerMemory& memory)
 {
     s_lastBank = memory.lastBank;
     s_lastPitch = memory.lastPitch;

@@ -30,19 +30,39 @@ int RunMessageLoop()
             if (message.id == MSG_QUIT)
                 break;
             DispatchMessageToWindow(message);
-        } else if (ReplayShowing()) {
-            ShowReplayFrame();
         } else {
-            StartRecordingFrame();
-            g_camera.StepFrame();
-            DrawFrame();
-            FinishRecordingFrame();
-            PollReplayKey();
+            RunLoopFrame();
         }
     }
     FinishRecording();
     CloseDown();
     return (int)message.wParam;
+}
+
+// What the frame's owner does with a drawn frame: the overlays, the sound, the
+// title, the swap.
+static void PresentFrame(const FrameFindings& findings)
+{
+    DrawReplayBanner();
+    HandOverSound(findings);
+    if (findings.title)
+        SetWindowTitle(g_window, findings.title);
+    SwapFrameBuffers(g_deviceContext);
+}
+
+void RunLoopFrame()
+{
+    FrameFindings findings;
+    if (ReplayShowing()) {
+        if (ShowReplayFrame(&findings))
+            PresentFrame(findings);
+        return;
+    }
+    StartRecordingFrame();
+    findings = RunFrame({nullptr, true, false});
+    FinishRecordingFrame(findings);
+    PresentFrame(findings);
+    PollReplayKey();
 }
 
 void CloseDown()

@@ -13,6 +13,7 @@
 
 #include "app/joystick_tools.h"
 #include "joystick_setup/joystick_setup.h"
+#include "platform/joystick_reading.h"
 #include "platform/platform.h"
 
 static const uint32_t WATCH_TIME = 10000; // ms that --joysticks shows the axes

@@ -7,8 +7,8 @@
 
 #include "app/joystick_tools.h"
 #include "app/shell.h"
+#include "game/frame.h"
 #include "replay/replay.h"
-#include "sound/sound.h"
 
 static const char* const HELP =
     "usage: zephyr [option]\n"
@@ -39,29 +39,8 @@ static const char* const HELP =
     "  stick up and down the throttle, which stays where it is left; mappings for\n"
     "  pads SDL does not know go in $XDG_CONFIG_HOME/zephyr/gamecontrollerdb.txt)\n"
     "\n"
-    "Flying keys:\n"
-    "  L                    launch, or continue after a pause\n"
-    "  P                    pause\n"
-    "  R                    re-launch from the start (a new race in race mode)\n"
-    "  Up / Down arrows     elevator: nose down / nose up\n"
-    "  Left / Right arrows  ailerons: roll left / right\n"
-    "  1 2 3 4 5            throttle: off, 40, 60, 80, 100 percent (a throttle\n"
-    "                       stick takes over again once it moves)\n"
-    "  A / Q                trim nose up / nose down\n"
-    "  F1 F2 F3             view: by the runway, from the field, from the nose\n"
-    "  H / N                show / hide the readouts\n"
-    "  J / K                steer with the joystick / with the keyboard\n"
-    "  Z                    auto-zoom on / off (views 1 and 2)\n"
-    "  + / -                narrower / wider view by hand, while auto-zoom is off\n"
-    "  C                    close-up of a distant model on / off\n"
-    "  S                    the model's shadow on / off\n"
-    "  T                    trainer on / off: wings level themselves, flare cue\n"
-    "  G                    slow motion (half speed) on / off; not in a race\n"
-    "  M                    sound off / on\n"
-    "  W                    once a flight is over: watch it again (F1-F3 views,\n"
-    "                       P pause, Up / Down speed, R or L end the replay)\n"
-    "  Escape               quit\n"
-    "  left mouse button    wireframe on / off\n";
+    "Flying keys:\n";
+
 
 // Output that never reached the user (a full disk, a closed pipe) is a
 // failure, not a success: the exit code says so, standard error why.
@@ -115,7 +94,7 @@ bool HandleCommandLine(int argc, char** argv, int* exitCode)
     if (argc > 2)
         fprintf(stderr, "zephyr: unexpected argument \"%s\" (zephyr --help lists the options)\n", argv[2]);
     else if (strcmp(option, "--help") == 0 || strcmp(option, "-h") == 0)
-        *exitCode = fputs(HELP, stdout) < 0 ? 1 : 0;
+        *exitCode = fputs(HELP, stdout) < 0 || fputs(KeyHelpText().c_str(), stdout) < 0 ? 1 : 0;
     else if (strcmp(option, "--version") == 0)
         *exitCode = printf("zephyr %s\n", ZEPHYR_VERSION) < 0 ? 1 : 0;
     else if (strcmp(option, "--joysticks") == 0)

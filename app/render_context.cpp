@@ -1,14 +1,8 @@
-// The one OpenGL context: pixel format, creation, and the viewport with its
-// 45-degree perspective.
-#include <GL/gl.h>
-#include <GL/glu.h>
-
+// The one OpenGL context: pixel format and creation.
 #include "app/shell.h"
+#include "render/scene.h"
 
 static const PixelFormatRequest PIXEL_FORMAT = {16, 16, true};
-static const double FIELD_OF_VIEW = 45.0; // degrees, vertical
-static const double NEAR_PLANE = 4.0;     // ft
-static const double FAR_PLANE = 4000.0;   // ft
 
 bool ApplyPixelFormat(DeviceContextHandle deviceContext)
 {
@@ -34,28 +28,4 @@ void CreateRenderContext(int width, int height)
     g_renderContext = CreateGlContext(g_deviceContext);
     MakeGlContextCurrent(g_deviceContext, g_renderContext);
     ResizeViewport(width, height);
-}
-
-static float s_aspect = 1; // width / height of the last viewport
-
-// Leaves the modelview matrix selected, as every drawing operation expects.
-void ResizeViewport(int width, int height)
-{
-    if (height == 0)
-        height = 1;
-    glViewport(0, 0, width, height);
-    s_aspect = (float)width / (float)height;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(FIELD_OF_VIEW, (double)s_aspect, NEAR_PLANE, FAR_PLANE);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
-
-void LoadPerspective(float fieldOfView)
-{
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective((double)fieldOfView, (double)s_aspect, NEAR_PLANE, FAR_PLANE);
-    glMatrixMode(GL_MODELVIEW);
 }

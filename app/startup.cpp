@@ -3,30 +3,12 @@
 #include <GL/gl.h>
 
 #include "app/shell.h"
-#include "prefs/preferences.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
+#include "prefs/preferences.h"
 #include "render/scene.h"
+#include "terrain/terrain.h"
 #include "sound/sound.h"
-
-// Constructed first of the global objects; then g_aircraft, then g_pylons.
-Camera g_camera __attribute__((init_priority(1001)));
-
-Camera::Camera() : eye(0, 0, 0), target(0, 1, 0.5f), up(0, 0, 1) {}
-
-void Camera::Place(float eyeX, float eyeY, float eyeZ, float targetX, float targetY, float targetZ,
-                   float upX, float upY, float upZ)
-{
-    eye = Vector3(eyeX, eyeY, eyeZ);
-    target = Vector3(targetX, targetY, targetZ);
-    up = Vector3(upX, upY, upZ);
-}
-
-void Camera::StepFrame()
-{
-    PollKeyboard();
-    TickFrameTimer();
-}
 
 static const struct {
     int slot;
@@ -51,7 +33,7 @@ void StartUp(WindowHandle window)
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);
     for (const auto& texture : TEXTURE_FILES)
-        LoadTexture(&g_textures[texture.slot], texture.fileName);
+        LoadTexture(window, &g_textures[texture.slot], texture.fileName);
 
     CountJoystickDevices();
     CaptureJoystick(window);

@@ -3,7 +3,8 @@
 #include <GL/gl.h>
 
 #include "app/shell.h"
-#include "sound/sound.h"
+#include "game/frame.h"
+#include "render/scene.h"
 
 intptr_t MainWindowProc(WindowHandle window, uint32_t id, uintptr_t wParam, intptr_t lParam)
 {
@@ -19,27 +20,18 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t id, uintptr_t wParam, intp
         PostQuit(0);
         break;
     case MSG_KEYDOWN:
-        if (wParam == VKEY_ESCAPE)
+        if (wParam == (uintptr_t)KeyCode(KEY_QUIT))
             PostQuit(0);
         // A switch, not a held key: one press, one change, however long it is held.
-        if (wParam == 'M' && !(lParam & KEY_WAS_DOWN))
+        if (wParam == (uintptr_t)KeyCode(KEY_SOUND) && !(lParam & KEY_WAS_DOWN))
             ToggleSound();
         break;
     case MSG_LBUTTONDOWN:
         g_fillPolygons = !g_fillPolygons;
         glPolygonMode(GL_FRONT_AND_BACK, g_fillPolygons ? GL_FILL : GL_LINE);
         break;
-    case MSG_JOY1MOVE:
-        ApplyJoystickPosition(lParam);
-        break;
-    case MSG_JOY1ZMOVE:
-        ApplyThrottlePosition(lParam);
-        break;
-    case MSG_JOY1LOST:
-        LoseJoystick();
-        break;
-    case MSG_PADTHROTTLE:
-        ApplyPadThrottle(lParam);
+    default:
+        ApplyDeviceMessage(id, lParam);
         break;
     }
     return DefaultWindowProcedure(window, id, wParam, lParam);

@@ -43,6 +43,7 @@
 #include "game/frame.h"
 #include "platform/scripted/scripted.h"
 #include "render/scene.h"
+#include "terrain/terrain.h"
 
 static const char* const NICE_LANDING = "Nice landing!";
 static const float RUNWAY_Z = 241;           // ft, the runway's centre line
@@ -87,9 +88,7 @@ static const char* StepFrame(const std::vector<int>& keys)
         HoldKey(key, true);
     s_clock += (uint32_t)std::lround(1000.0 / s_fps);
     SetClockMilliseconds(s_clock);
-    PollKeyboard();
-    DrawFrame();
-    return g_flightOver ? GroundContactVerdict(g_aircraft) : nullptr;
+    return g_flightOver ? VerdictText(RunFrame({nullptr, true, true}).shown) : (RunFrame({nullptr, true, true}), nullptr);
 }
 
 static float Bank() { return std::atan2(g_aircraft.wingAxis.y, g_aircraft.upAxis.y) * DEGREES_PER_RADIAN; }
@@ -250,7 +249,7 @@ struct CircuitPilot {
                 cut = true;
             }
             if (!flaring && g_aircraft.thrust == 0 &&
-                (trainer ? FlareCueShowing(g_aircraft) : p.y <= README_DOWN_ALTITUDE)) {
+                (trainer ? FlareCueShowing(g_aircraft, g_flying) : p.y <= README_DOWN_ALTITUDE)) {
                 hands.Hold(ELEVATOR, VKEY_DOWN, now);
                 flaring = true;
             }
@@ -410,7 +409,7 @@ static void MeasureApproaches()
     for (const Approach& a : grid) {
         readme += LandsFrom(a, false, [] { return g_aircraft.position.y <= README_DOWN_ALTITUDE; });
         readmeTrainer += LandsFrom(a, true, [] { return g_aircraft.position.y <= README_DOWN_ALTITUDE; });
-        cue += LandsFrom(a, true, [] { return FlareCueShowing(g_aircraft); });
+        cue += LandsFrom(a, true, [] { return FlareCueShowing(g_aircraft, g_flying); });
     }
     printf("approach at %d fps, %zu approaches (%s):\n", s_fps, grid.size(), GridText().c_str());
     printf("  Down at the README's 23 ft: %d landed (%d with the trainer on)\n", readme, readmeTrainer);

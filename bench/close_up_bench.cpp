@@ -15,6 +15,7 @@
 #include "game/frame.h"
 #include "platform/scripted/scripted.h"
 #include "render/scene.h"
+#include "terrain/terrain.h"
 
 static const char* const PICTURES[TEXTURE_COUNT] = {"Terrain.bmp", "Back.bmp", "Front.bmp", "Bottom.bmp",
                                                     "Top.bmp", "Left.bmp", "Right.bmp", "acfront.bmp",
@@ -34,7 +35,7 @@ static void OpenScene()
         return;
     LoadHeightMap("Terrain.raw", HEIGHT_MAP_BYTES, g_heightMap);
     for (int slot = 0; slot < TEXTURE_COUNT; slot++)
-        LoadTexture(&g_textures[slot], PICTURES[slot]);
+        LoadTexture(nullptr, &g_textures[slot], PICTURES[slot]);
     g_fontListBase = MakeTextFont("Arial", 16);
     ReadSettingsFile();
     g_hudVisible = true;
@@ -49,7 +50,7 @@ static void Frames(benchmark::State& state, bool closeUp)
     g_aids.closeUp = closeUp;
     g_aircraft.position = Vector3(680, 60, 300);
     for (auto _ : state)
-        DrawFrame();
+        RunFrame({nullptr, true, true});
     state.counters["frames_per_s"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
 }
 

@@ -44,6 +44,7 @@
 #include "gl_capture.h"
 #include "platform/scripted/scripted.h"
 #include "render/scene.h"
+#include "terrain/terrain.h"
 #include "text_capture.h"
 
 static const int WORKERS = 6;
@@ -152,8 +153,15 @@ static void ReadFeedback(const std::vector<GLfloat>& buffer, GLint count)
     s_texts = TextsOf(marks);
 }
 
+// The frame as the main loop runs it, the window's title included.
+static void RunWindowFrame()
+{
+    if (const char* title = RunFrame({nullptr, true, false}).title)
+        SetWindowTitle(g_window, title);
+}
+
 // One pass of the main loop's frame, with the keys held at this wall time.
-static void RunFrame()
+static void FlyFrame()
 {
     static std::vector<GLfloat> buffer(FEEDBACK_FLOATS);
     s_wallMs += NextFrameMs();
@@ -167,8 +175,7 @@ static void RunFrame()
         // A frame nobody looks at: drawn into one pixel, since the software
         // rasteriser's time for a whole window would dwarf the flight's.
         glViewport(0, 0, 1, 1);
-        g_camera.StepFrame();
-        DrawFrame();
+        RunWindowFrame();
         glViewport(0, 0, g_clientRect.right, g_clientRect.bottom);
         s_frames++;
         return;
@@ -176,8 +183,7 @@ static void RunFrame()
     s_lastLookMs = s_wallMs;
     glFeedbackBuffer((GLsizei)buffer.size(), GL_3D_COLOR_TEXTURE, buffer.data());
     glRenderMode(GL_FEEDBACK);
-    g_camera.StepFrame();
-    DrawFrame();
+    RunWindowFrame();
     GLint count = glRenderMode(GL_RENDER);
     if (count < 0) {
         std::fprintf(stderr, "the feedback buffer overflowed\n");
@@ -283,7 +289,7 @@ static double Now() { return s_wallMs; }
 static void RunUntil(double wallMs)
 {
     while (s_wallMs < wallMs)
-        RunFrame();
+        FlyFrame();
 }
 
 // Runs frames until `seen` holds for a drawn frame or `seconds` pass; the wall
@@ -292,7 +298,7 @@ static double WaitFor(const std::function<bool()>& seen, double seconds)
 {
     double until = s_wallMs + seconds * 1000;
     while (s_wallMs < until) {
-        RunFrame();
+        FlyFrame();
         if (seen())
             return s_wallMs;
     }
@@ -319,7 +325,7 @@ static void Release(int key, double at)
 static double Settle()
 {
     while (RecordedTitles().empty() || RecordedTitles().back().rfind("Current Frames Per Second", 0) != 0)
-        RunFrame();
+        FlyFrame();
     return Now() + Uniform(1000, 2000);
 }
 
@@ -444,7 +450,7 @@ static Try HandsOff()
     auto since = [launch] { return (Now() - launch) / 1000; };
     s_lookEveryMs = 1000; // nothing to react to: the readouts are read once a second
     while (Verdict().empty() && since() < 420) {
-        RunFrame();
+        FlyFrame();
         const Vector3& p = g_aircraft.position;
         if (std::isnan(result.value[0]) && !OverRunway(p))
             result.value[0] = since();
@@ -577,7 +583,7 @@ static Try Circuit(const CircuitPlan& plan)
     bool cut = false, down = false;
     double lowest = 1e9, highest = -1e9;
     while (Verdict().empty() && Now() - launch < 240000) {
-        RunFrame();
+        FlyFrame();
         const Vector3& p = g_aircraft.position;
         double track = TrackDegrees();
         double wanted = 0;
@@ -655,7 +661,7 @@ static Try Race(int throttleKey, double low, double high)
     auto since = [launch] { return (Now() - launch) / 1000; };
     int leg = 0; // 0 near side towards -x, 1 round the first pylon, 2 far side, 3 round the second
     while (Verdict().empty() && since() < 900) {
-        RunFrame();
+        FlyFrame();
         const Vector3& p = g_aircraft.position;
         double track = TrackDegrees();
         double wanted = 0;

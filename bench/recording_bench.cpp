@@ -18,11 +18,7 @@
 
 static std::vector<uint32_t> s_inFlight; // the flight state a second after the launch
 
-static void FlyFrame()
-{
-    g_camera.StepFrame();
-    DrawFrame();
-}
+static FrameFindings FlyFrame() { return RunFrame({nullptr, true, false}); }
 
 static void BM_FrameWithoutRecorder(benchmark::State& state)
 {
@@ -38,8 +34,7 @@ static void BM_FrameWithRecorder(benchmark::State& state)
     for (auto _ : state) {
         RestoreFlightState(s_inFlight);
         StartRecordingFrame();
-        FlyFrame();
-        FinishRecordingFrame();
+        FinishRecordingFrame(FlyFrame());
     }
 }
 BENCHMARK(BM_FrameWithRecorder)->Unit(benchmark::kMillisecond);
@@ -47,9 +42,12 @@ BENCHMARK(BM_FrameWithRecorder)->Unit(benchmark::kMillisecond);
 // The recorder's part alone: the state saved before, the frame kept after.
 static void BM_RecorderAlone(benchmark::State& state)
 {
+    static const FrameInput NO_INPUT = {};
+    FrameFindings findings = {};
+    findings.input = &NO_INPUT;
     for (auto _ : state) {
         StartRecordingFrame();
-        FinishRecordingFrame();
+        FinishRecordingFrame(findings);
     }
 }
 BENCHMARK(BM_RecorderAlone)->Unit(benchmark::kMicrosecond);
@@ -75,8 +73,7 @@ int main(int argc, char** argv)
         HoldKey('R', frame == 0);
         SetClockMilliseconds(clock += 16);
         StartRecordingFrame();
-        FlyFrame();
-        FinishRecordingFrame();
+        FinishRecordingFrame(FlyFrame());
     }
     HoldKey('R', false);
     SaveFlightState(&s_inFlight);

@@ -13,6 +13,7 @@
 
 #include "platform/scripted/scripted.h"
 #include "render/scene.h"
+#include "terrain/terrain.h"
 #include "tests/support/bmp_writer.h"
 
 static const int WINDOW_WIDTH = 800;
@@ -126,7 +127,7 @@ static void BM_StartUpLoading(benchmark::State& state)
         uint32_t textures[TEXTURE_COUNT] = {};
         LoadHeightMap(s_files.heightMap.c_str(), HEIGHT_MAP_BYTES, heightMap);
         for (int slot = 0; slot < TEXTURE_COUNT; slot++)
-            LoadTexture(&textures[slot], s_files.pictures[slot].c_str());
+            LoadTexture(nullptr, &textures[slot], s_files.pictures[slot].c_str());
         glFinish();
         state.PauseTiming();
         glDeleteTextures(TEXTURE_COUNT, textures);
@@ -146,7 +147,7 @@ int main(int argc, char** argv)
     LoadHeightMap(s_files.heightMap.c_str(), HEIGHT_MAP_BYTES, g_heightMap);
     g_fontListBase = MakeTextFont("Arial", 16);
     for (int slot = 0; slot < TEXTURE_COUNT; slot++)
-        LoadTexture(&g_textures[slot], s_files.pictures[slot].c_str());
+        LoadTexture(nullptr, &g_textures[slot], s_files.pictures[slot].c_str());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
 #include "render/scene.h"

@@ -1,12 +1,16 @@
-// One frame of the game: the frame driver and its views, the instrument
-// readouts, the ground-contact judgement and the pylon race.
+// One frame of the game: the controls and the frame timer, the frame driver
+// and its views, the instrument readouts, the ground-contact judgement and the
+// pylon race, and the flight state they leave from frame to frame.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "flight/vector_math.h"
 
 struct Aircraft;
+struct FrameInput;
 
 // Race state.
 extern float g_laps;            // laps counted
@@ -24,31 +28,218 @@ struct Pylon {
 const int PYLON_COUNT = 2;
 extern Pylon g_pylons[PYLON_COUNT];
 
+// ---- Game flags: all false at program start, set and cleared by the
+// controls and by the judgement of a flight.
+extern bool g_flying;           // a flight is in progress; motion is integrated only while set
+extern bool g_launched;         // the aircraft has been launched at least once; never cleared
+extern bool g_flightOver;       // the flight ended in a judged crash or landing
+extern bool g_hudVisible;       // the instrument readouts are shown
+extern bool g_joystickEnabled;  // joystick steering; keyboard stick keys ignored
+extern bool g_raceClockRunning; // the race clock runs
+extern int g_viewMode;          // 1 and 2: fixed eye points that follow the aircraft; 3: nose view
+extern bool g_joystickLost;     // the steering joystick went away and paused the flight; L clears it
+extern bool g_throttleCheck;    // L came with the throttle stick above idle: the launch waits for idle
+
+// ---- Verdicts: how a flight ended, with the texts the screen shows.
+enum Verdict {
+    VERDICT_NONE,
+    VERDICT_NICE_LANDING,
+    VERDICT_NOT_IN_LANDING_FIELD,
+    VERDICT_AIRSPEED_TOO_HIGH,
+    VERDICT_DESCENT_RATE_TOO_GREAT,
+    VERDICT_CAUGHT_A_WINGTIP,
+    VERDICT_NOSE_TOO_HIGH,
+    VERDICT_NOSE_TOO_LOW,
+    VERDICT_PROP_STRIKE,
+    VERDICT_HIT_A_PYLON,
+    VERDICT_COUNT
+};
+const char* VerdictText(Verdict verdict); // "CRASH! -- Nose too low"; null for VERDICT_NONE
+bool IsCrash(Verdict verdict);
+// The verdict whose text this is; VERDICT_NONE for any other text.
+Verdict VerdictOfText(const char* text);
+
+// ---- The key table: every key the program answers to, read by the
+// controls, the aids' keys, the replay, the recorder and --help.
+enum KeyAction {
+    KEY_LAUNCH, KEY_PAUSE, KEY_RELAUNCH,
+    KEY_NOSE_DOWN, KEY_NOSE_UP, KEY_ROLL_LEFT, KEY_ROLL_RIGHT,
+    KEY_THROTTLE_OFF, KEY_THROTTLE_40, KEY_THROTTLE_60, KEY_THROTTLE_80, KEY_THROTTLE_FULL,
+    KEY_TRIM_NOSE_UP, KEY_TRIM_NOSE_DOWN,
+    KEY_VIEW_1, KEY_VIEW_2, KEY_VIEW_3,
+    KEY_SHOW_READOUTS, KEY_HIDE_READOUTS,
+    KEY_JOYSTICK_STEERING, KEY_KEYBOARD_STEERING,
+    KEY_AUTO_ZOOM, KEY_NARROWER, KEY_WIDER, KEY_CLOSE_UP, KEY_SHADOW, KEY_TRAINER, KEY_SLOW_MOTION,
+    KEY_SOUND, KEY_WATCH_AGAIN, KEY_QUIT,
+    KEY_ACTION_COUNT
+};
+enum KeyUse {
+    KEY_FLIES,   // part of the flight: recorded, and in a replay played from the recording
+    KEY_WATCHES, // changes only what is seen or heard: in a replay it is the watcher's
+    KEY_PROGRAM, // the program's own, between frames or after them, never recorded as flying
+};
+struct KeyBinding {
+    int code;   // virtual-key code
+    KeyUse use;
+};
+extern const KeyBinding KEY_TABLE[KEY_ACTION_COUNT];
+inline int KeyCode(KeyAction action) { return KEY_TABLE[action].code; }
+bool KeyHeld(KeyAction action); // IsKeyDown of its code
+// True in the frame `down` first holds, not in the frames it stays held;
+// *held remembers it for the next look.
+bool PressedNow(bool down, bool* held);
+// PressedNow of a table key, remembered in g_keyHeld. The trainer's and slow
+// motion's memories are part of the flight state; the others only see.
+bool KeyPressed(KeyAction action);
+extern bool g_keyHeld[KEY_ACTION_COUNT];
+void ForgetHeldKeys(); // as at program start
+// The keys as --help and the manual page list them, a row a line.
+struct KeyHelpRow {
+    KeyAction first, last; // the actions of the row, in table order
+    const char* keys;      // as the pilot names them: "Up / Down arrows"
+    const char* help;      // --help's words; a newline continues the row under itself
+    const char* manual;    // the manual page's words (roff)
+};
+extern const KeyHelpRow KEY_HELP[];
+extern const int KEY_HELP_ROWS;
+// --help's "Flying keys" lines, and the manual page's KEYS section.
+std::string KeyHelpText();
+std::string KeyManualText();
+
+// ---- The controls: held keys polled once a frame, joystick positions as
+// they arrive between frames.
+void PollKeyboard();
+// A device message between frames (joystick, throttle stick, pad throttle,
+// a lost joystick); false for any other message.
+bool ApplyDeviceMessage(uint32_t id, intptr_t lParam);
+void ApplyJoystickPosition(intptr_t packedPosition);
+// A throttle stick's position, 0 idle to 65535 full. With joystick steering
+// on it sets the throttle, unless keys 1 to 5 set it since the stick last
+// moved by more than its dead zone.
+void ApplyThrottlePosition(intptr_t position);
+// A game pad's throttle stick (MSG_PADTHROTTLE's lParam). Held away from
+// its rest with joystick steering on, it moves the throttle once a frame, and
+// the throttle stays where it leaves it.
+void ApplyPadThrottle(intptr_t position);
+// Which stick of a game pad moves the throttle, for the screen's note on it;
+// none until a pad's throttle position has come.
+enum PadThrottle { PAD_THROTTLE_NONE, PAD_THROTTLE_LEFT_STICK, PAD_THROTTLE_RIGHT_STICK };
+PadThrottle ReadPadThrottle();
+// No throttle stick until its next position: the keys alone set the throttle.
+void ForgetThrottleStick();
+// The steering joystick went away: with joystick steering on, both stick
+// inputs go back to rest and a flight in progress pauses, as P pauses it.
+void LoseJoystick();
+// The re-launch key: a new flight from the launch point of the game mode.
+void Relaunch();
+// The aid keys, last of PollKeyboard: each acts once when it goes down; a
+// remembered choice that changes is written to the preferences file. In a
+// race G does nothing.
+void PollAidKeys();
+// The M key: the sound switched, and the choice remembered.
+void ToggleSound();
+// Sound on or off in this run: true at program start; --no-sound clears it
+// before start-up, a preferences file that says "sound = off" at start-up,
+// and M switches it.
+extern bool g_soundOn;
+// The pilot's standing choice, which the preferences file remembers: true at
+// program start, read from the file at start-up, set by M. --no-sound
+// leaves it alone, so one silent run is not remembered.
+extern bool g_soundChosen;
+
+// ---- The frame timer: the frame rate once a second, and the physics step.
+// Counts the frame; once a second sets g_frameTime, and returns the window
+// title's new text then ("Current Frames Per Second: %d"), else null.
+const char* TickFrameTimer();
+// The frame timer's own count, for a replay to start from the recorded one.
+struct FrameTimerState {
+    float framesThisSecond;
+    float lastSecondMark;   // s
+    float appliedClockRate; // the rate g_frameTime was last scaled for
+};
+FrameTimerState ReadFrameTimer();
+void SetFrameTimer(const FrameTimerState& state);
+// What the controls keep of the throttle stick from frame to frame, for the
+// flight state.
+struct ThrottleStickState {
+    bool seen;     // a throttle position has come
+    int position;  // the last one, 0 idle
+    bool keysHold; // the keys, not the stick, set the throttle now
+    int heldAt;    // the stick's position when the keys took it
+    int pad;       // a game pad's throttle stick as MSG_PADTHROTTLE gave it; -1 before one came
+};
+ThrottleStickState ReadThrottleStick();
+void SetThrottleStick(const ThrottleStickState& state);
+
+// Camera record of the program's start; the frame driver sets the views that
+// are actually drawn.
+struct Camera {
+    Vector3 eye;
+    Vector3 target;
+    Vector3 up;
+    Camera();
+    void Place(float eyeX, float eyeY, float eyeZ, float targetX, float targetY, float targetZ,
+               float upX, float upY, float upZ);
+    // Per frame: poll the keyboard, then tick the frame timer; the title's
+    // new text when a second closed, else null.
+    const char* StepFrame();
+};
+extern Camera g_camera;
+
+// ---- One frame.
 // What the state-changing steps of a frame found, for the drawing that follows them.
 struct Judgement {
-    const char* verdict;  // the ground contact's verdict; nullptr above the ground
-    const char* pylonHit; // racing, "CRASH! -- Hit a pylon" inside a pylon's hit box; else nullptr
+    Verdict ground; // the ground contact's verdict; VERDICT_NONE above the ground
+    Verdict pylon;  // racing, VERDICT_HIT_A_PYLON inside a pylon's hit box; else VERDICT_NONE
 };
 enum PylonLight { PYLON_UNARMED, PYLON_ARMING, PYLON_ROUNDING }; // this frame's conditions
 struct FrameFindings {
     Judgement judgement;
+    Verdict shown;                       // the verdict the pilot reads: a pylon hit over the ground's
     PylonLight pylonLights[PYLON_COUNT]; // racing
     bool raceComplete;                   // racing, ten laps were counted before this frame
+    bool launched;                       // L was held in this frame before any launch
+    bool relaunched;                     // R was held: the model is back at the launch
+    const char* title;                   // the window title's new text, or null
+    const FrameInput* input;             // every answer the devices gave the frame
 };
-
-// One frame: the view, then AdvanceFrame, then the drawing of what it left.
-void DrawFrame();
+// How a frame is run by its owner.
+struct FrameRequest {
+    const FrameInput* played;        // a recorded frame's inputs, its joystick messages
+                                     // applied first; null: the devices answer
+    bool draw;                       // false: the state advanced, nothing drawn (--check, the search)
+    bool fixedStep;                  // the step stays as g_frameTime holds it: the frame
+                                     // timer does not count (the search and flights at a set rate)
+};
+// The one frame of the program: the controls, the frame timer, then every
+// step that changes the state and, when asked, the drawing of what they
+// left. The owner swaps the buffers, and hands on the sound and the title.
+FrameFindings RunFrame(const FrameRequest& request);
 // ft from the eye of the current view to the aircraft's reference point,
 // worked out from the views' eye points alone, so callable anywhere in a frame.
 float ViewerDistance(const Aircraft& aircraft);
 // ft/s at which the aircraft nears the eye of view 1 or 2, negative going
 // away; 0 in view 3, whose eye rides with it.
 float ViewerClosingSpeed(const Aircraft& aircraft);
-// Every step of a frame that changes the program's state, in the frame's
-// order: the judgement, the trainer and the flight model, the stick keys'
-// release and the race. The settings search flies through this alone, so it cannot drift
-// from the program.
-FrameFindings AdvanceFrame();
+
+// ---- The sound record the frame's findings make, for the owner to hand over.
+// Worked out from the game as this frame left it; counts the events.
+struct SoundParameters;
+const SoundParameters& MakeSoundRecord(const Aircraft& aircraft, const FrameFindings& findings);
+// The owner's hand-over of a drawn frame's record to the sound output.
+void HandOverSound(const FrameFindings& findings);
+// The event counts' memory forgotten, as at program start.
+void ForgetSoundRecord();
+
+// ---- The flight state: every value a frame reads that an earlier frame
+// wrote, as words: the aircraft record, the physics step and the frame
+// timer's count, the game flags (the view and the readouts excepted), the
+// throttle stick's memory, the race and the pylons, and the trainer and slow
+// motion with what they carry from frame to frame.
+void SaveFlightState(std::vector<uint32_t>* words);
+// False, with nothing changed, when the words are not this build's count.
+bool RestoreFlightState(const std::vector<uint32_t>& words);
+size_t FlightStateWords();
 
 // Readouts: airspeed, altitude, vertical speed and trim.
 void DrawInstruments();
@@ -69,12 +260,12 @@ const float NOSE_LOW_LIMIT = -15.0f;
 Judgement JudgeGroundContact(const Aircraft& aircraft);
 void DrawJudgement(const Judgement& judgement);
 // The verdict the pilot reads: a pylon hit is drawn over a ground verdict of
-// the same frame. Null when there is none.
-const char* ShownVerdict(const Judgement& judgement);
-// The verdict the judgement would draw for the aircraft as it is: nullptr
-// while it is not below the ground, else the message of the first row that
+// the same frame. VERDICT_NONE when there is none.
+Verdict ShownVerdict(const Judgement& judgement);
+// The verdict the judgement would draw for the aircraft as it is:
+// VERDICT_NONE while it is not below the ground, else the first row that
 // holds. Draws nothing, so flights can be judged without a screen.
-const char* GroundContactVerdict(const Aircraft& aircraft);
+Verdict GroundContactVerdict(const Aircraft& aircraft);
 
 // The line under a verdict: the figures the judge looked at, against their
 // limits, e.g. "18.9 mph (max 18), 352 ft/min (max 498), bank 3 deg, nose 5

@@ -4,12 +4,11 @@
 #include <GL/glu.h>
 
 #include "aids/aids.h"
-#include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
+#include "platform/tape/tape.h"
 #include "render/scene.h"
-#include "replay/replay.h"
-#include "sound/sound.h"
+#include "terrain/terrain.h"
 
 static const Vector3 VIEW1_EYE(280, 35, 225);
 static const Vector3 VIEW2_EYE_FREE_FLIGHT(350, 12, 225);
@@ -65,11 +64,13 @@ static void DrawLaunchPrompt()
 // left it; the trainer stands between the pilot's inputs and the model; the
 // stick keys are let go once the model has flown them; the race sees this
 // frame's position.
-FrameFindings AdvanceFrame()
+static FrameFindings AdvanceFrame()
 {
     Aircraft& aircraft = g_aircraft;
-    FrameFindings findings = {JudgeGroundContact(aircraft), {}, false};
-    ApplyTrainer(aircraft);
+    FrameFindings findings = {};
+    findings.judgement = JudgeGroundContact(aircraft);
+    findings.shown = ShownVerdict(findings.judgement);
+    ApplyTrainer(aircraft, g_flying);
     StepFlightModel(aircraft, g_launched, g_flying);
     RestorePilotInputs(aircraft);
     if (!g_joystickEnabled)
@@ -82,20 +83,21 @@ FrameFindings AdvanceFrame()
     return findings;
 }
 
-void DrawFrame()
+// The scene before the state changes, so the view and the terrain are where
+// the last frame left the model; what the steps found after them.
+static void DrawScene(const Aircraft& aircraft)
 {
-    Aircraft& aircraft = g_aircraft;
-
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     SetView(aircraft);
-    ApplyFieldOfView(aircraft);
+    ApplyFieldOfView(g_viewMode, ViewerDistance(aircraft));
     DrawTerrain(g_heightMap);
     DrawSkyBox(500, 0, 500, 2000, 2000, 2000);
-    const Aircraft judged = aircraft; // the debrief gives the figures the judgement reads
-    const FrameFindings findings = AdvanceFrame();
+}
 
+static void DrawFindings(const Aircraft& aircraft, const Aircraft& judged, const FrameFindings& findings)
+{
     DrawJudgement(findings.judgement);
     DrawDebrief(judged);
     glPushMatrix();
@@ -108,14 +110,39 @@ void DrawFrame()
     DrawTransmitterNotices();
     if (g_hudVisible)
         DrawInstruments();
-    DrawAidLabels(aircraft);
+    DrawAidLabels(aircraft, g_flying, g_hudVisible);
     if (g_raceMode == 1) {
         DrawPylon(g_pylons[0], findings.pylonLights[0]);
         DrawPylon(g_pylons[1], findings.pylonLights[1]);
         DrawRace(findings.raceComplete);
     }
-    DrawCloseUp(aircraft);
-    DrawReplayBanner();
-    FeedSound(aircraft, findings.judgement);
-    SwapFrameBuffers(g_deviceContext);
+    DrawCloseUp(aircraft, g_viewMode, g_flying, ViewerDistance(aircraft));
+}
+
+FrameFindings RunFrame(const FrameRequest& request)
+{
+    Aircraft& aircraft = g_aircraft;
+    StartFrameInput(request.played);
+    if (request.played)
+        for (int i = 0; i < request.played->joystickCount; ++i)
+            ApplyDeviceMessage(request.played->joystickId[i], (intptr_t)request.played->joystick[i]);
+    bool launchedBefore = g_launched;
+    const char* title = nullptr;
+    if (request.fixedStep)
+        PollKeyboard();
+    else
+        title = g_camera.StepFrame();
+
+    if (request.draw)
+        DrawScene(aircraft);
+    const Aircraft judged = aircraft; // the debrief gives the figures the judgement reads
+    FrameFindings findings = AdvanceFrame();
+    if (request.draw)
+        DrawFindings(aircraft, judged, findings);
+    // What the keys did is read from what the frame was answered, never asked again.
+    findings.input = &EndFrameInput();
+    findings.launched = !launchedBefore && TapeHeld(*findings.input, KeyCode(KEY_LAUNCH));
+    findings.relaunched = TapeHeld(*findings.input, KeyCode(KEY_RELAUNCH));
+    findings.title = title;
+    return findings;
 }

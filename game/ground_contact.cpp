@@ -3,19 +3,16 @@
 // and drawn again on every frame while the aircraft lies below the ground.
 #include <GL/gl.h>
 
-#include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
 #include "render/scene.h"
+#include "terrain/terrain.h"
 
 static const float PYLON_HIT_CEILING = 21.0f;       // ft; 1 ft above the pylon's top
 
 static const int VERDICT_X = 310;
 static const int NICE_LANDING_X = 330;
 static const int VERDICT_Y = 50;
-
-static const char* const NICE_LANDING = "Nice landing!";
-static const char* const PYLON_HIT = "CRASH! -- Hit a pylon";
 
 
 static void EndFlight()
@@ -25,28 +22,28 @@ static void EndFlight()
     g_flightOver = true;
 }
 
-const char* GroundContactVerdict(const Aircraft& aircraft)
+Verdict GroundContactVerdict(const Aircraft& aircraft)
 {
     int ground = TerrainHeightAt(g_heightMap, (int)aircraft.position.x, (int)aircraft.position.z);
     if (!((float)ground > aircraft.position.y))
-        return nullptr;
+        return VERDICT_NONE;
     float bankDegrees = aircraft.bankAngle * DEGREES_PER_RADIAN;
     float pitchDegrees = aircraft.pitchAngle * DEGREES_PER_RADIAN;
     if (aircraft.position.y > LANDING_FIELD_ALTITUDE)
-        return "CRASH! -- Not in landing field";
+        return VERDICT_NOT_IN_LANDING_FIELD;
     if ((double)aircraft.speed > LANDING_SPEED_LIMIT)
-        return "CRASH! -- Airspeed too high";
+        return VERDICT_AIRSPEED_TOO_HIGH;
     if ((double)aircraft.velocity.y < DESCENT_RATE_LIMIT)
-        return "CRASH! -- Decent rate too great";
+        return VERDICT_DESCENT_RATE_TOO_GREAT;
     if ((double)(bankDegrees < 0 ? -bankDegrees : bankDegrees) > BANK_LIMIT)
-        return "CRASH! -- Caught a wingtip";
+        return VERDICT_CAUGHT_A_WINGTIP;
     if (pitchDegrees > NOSE_HIGH_LIMIT)
-        return "CRASH! -- Nose too high";
+        return VERDICT_NOSE_TOO_HIGH;
     if (pitchDegrees < NOSE_LOW_LIMIT)
-        return "CRASH! -- Nose too low";
+        return VERDICT_NOSE_TOO_LOW;
     if (aircraft.thrust > 0)
-        return "CRASH! -- Prop strike";
-    return NICE_LANDING;
+        return VERDICT_PROP_STRIKE;
+    return VERDICT_NICE_LANDING;
 }
 
 // 2 ft around every face of the pylon's 1 ft square column.
@@ -59,15 +56,15 @@ static bool IsInsidePylonHitBox(const Pylon& pylon, const Aircraft& aircraft)
 
 Judgement JudgeGroundContact(const Aircraft& aircraft)
 {
-    Judgement judgement = {GroundContactVerdict(aircraft), nullptr};
-    if (judgement.verdict)
+    Judgement judgement = {GroundContactVerdict(aircraft), VERDICT_NONE};
+    if (judgement.ground)
         EndFlight();
     if (g_raceMode == 1 && aircraft.position.y < PYLON_HIT_CEILING) {
         for (const Pylon& pylon : g_pylons) {
             if (!IsInsidePylonHitBox(pylon, aircraft))
                 continue;
             EndFlight();
-            judgement.pylonHit = PYLON_HIT;
+            judgement.pylon = VERDICT_HIT_A_PYLON;
         }
     }
     return judgement;
@@ -76,21 +73,21 @@ Judgement JudgeGroundContact(const Aircraft& aircraft)
 // Both messages when both hold, the pylon's on top.
 void DrawJudgement(const Judgement& judgement)
 {
-    if (judgement.verdict) {
+    if (judgement.ground) {
         glDisable(GL_TEXTURE_2D);
-        DrawScreenText(judgement.verdict == NICE_LANDING ? NICE_LANDING_X : VERDICT_X, VERDICT_Y, "%s",
-                       judgement.verdict);
+        DrawScreenText(judgement.ground == VERDICT_NICE_LANDING ? NICE_LANDING_X : VERDICT_X, VERDICT_Y, "%s",
+                       VerdictText(judgement.ground));
         DrawScreenText(320, 70, "Press R to re-launch");
     }
-    if (judgement.pylonHit) {
+    if (judgement.pylon) {
         glDisable(GL_TEXTURE_2D);
-        DrawScreenText(VERDICT_X, VERDICT_Y, "%s", judgement.pylonHit);
+        DrawScreenText(VERDICT_X, VERDICT_Y, "%s", VerdictText(judgement.pylon));
         DrawScreenText(320, 70, "Press R to re-launch");
     }
     glEnable(GL_TEXTURE_2D);
 }
 
-const char* ShownVerdict(const Judgement& judgement)
+Verdict ShownVerdict(const Judgement& judgement)
 {
-    return judgement.pylonHit ? judgement.pylonHit : judgement.verdict;
+    return judgement.pylon ? judgement.pylon : judgement.ground;
 }

@@ -2,7 +2,6 @@
 // gate between them, the race clock, and the checkered start line.
 #include <GL/gl.h>
 
-#include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
 #include "render/scene.h"

@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
 #include "render/scene.h"

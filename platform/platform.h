@@ -74,27 +74,13 @@ enum MessageBoxKind { BOX_YES_NO_QUESTION, BOX_OK_ERROR };
 enum MessageBoxAnswer { ANSWER_OK = 1, ANSWER_YES = 6, ANSWER_NO = 7 };
 
 // ---- Sound -------------------------------------------------------------------
-// What the frame tells the sound once a frame. Events are counted from the
-// start of the program rather than flagged, so one that comes and goes between
-// two buffers of the audio thread is still heard.
-struct SoundParameters {
-    bool on;                   // false: everything silent (M, --no-sound)
-    bool flying;               // the motor and the air sound only while a flight is in progress
-    float throttle;            // 0 off to 1 full, as the throttle keys or the stick left it
-    float airspeed;            // ft/s
-    float distance;            // ft from the eye of the view to the model
-    float closingSpeed;        // ft/s at which the model nears the eye, negative going away
-    int view;                  // 1 and 2 fixed eye points, 3 on the nose
-    uint32_t touchdowns;       // "Nice landing!" verdicts so far
-    uint32_t crashes;          // "CRASH! -- ..." verdicts so far, pylon hits among them
-    uint32_t laps;             // laps counted so far, the one that completes a race aside
-    uint32_t raceCompletions;  // races completed so far
-    uint32_t flareCues;        // times the trainer's flare cue has come up
-};
-// Fills `count` mono samples at `sampleRate` Hz from the last parameters
-// handed over. Runs on the audio thread: it must not allocate, block or read
+// The sound's record crosses the platform as an opaque block of at most
+// SOUND_RECORD_BYTES: the frame hands one over, the procedure reads the last.
+const int SOUND_RECORD_BYTES = 256;
+// Fills `count` mono samples at `sampleRate` Hz from the last record handed
+// over. Runs on the audio thread: it must not allocate, block or read
 // anything but its arguments and its own state.
-typedef void (*SoundProcedure)(const SoundParameters& parameters, float* samples, int count, int sampleRate);
+typedef void (*SoundProcedure)(const void* record, float* samples, int count, int sampleRate);
 
 // ---- Services -------------------------------------------------------------
 
@@ -172,14 +158,15 @@ void SwapFrameBuffers(DeviceContextHandle deviceContext);
 bool BuildGlyphLists(const char* faceName, int cellHeight, int weight, int firstChar, int count, unsigned listBase);
 
 // Sound output. OpenSoundOutput (called by StartUp) opens the default device
-// and from then on the procedure fills its buffers, starting from all-zero
-// parameters (silence); false when no device opens, and the backend has said
-// why in one line on standard error. HandSoundParameters (once a frame, by the
-// frame driver) takes a copy and never waits longer than one buffer's
-// filling; it does nothing while no device is open. A device that goes away
-// later goes silent and nothing else changes. CloseSoundOutput is called by CloseDown.
+// and from then on the procedure fills its buffers, starting from an all-zero
+// record (silence); false when no device opens, and the backend has said
+// why in one line on standard error. HandSoundRecord (once a frame, by the
+// frame's owner) takes a copy of `size` bytes (at most SOUND_RECORD_BYTES) and
+// never waits longer than one buffer's filling; it does nothing while no
+// device is open. A device that goes away later goes silent and nothing else
+// changes. CloseSoundOutput is called by CloseDown.
 bool OpenSoundOutput(SoundProcedure procedure);
-void HandSoundParameters(const SoundParameters& parameters);
+void HandSoundRecord(const void* record, int size);
 void CloseSoundOutput();
 
 // Keys, polled: true while the key is down and our window has the keyboard focus.
@@ -187,27 +174,6 @@ bool IsKeyDown(int virtualKey);
 
 // Milliseconds since the program started, on a monotonic clock; wraps after 49.7 days.
 uint32_t ReadMilliseconds();
-
-// The input tape: what the devices handed one frame, kept so that a flight
-// can be flown again exactly (the recorder and the replays in replay/).
-const int TAPE_KEY_WORDS = 2;        // virtual-key codes 0..127, one bit each
-const int TAPE_CLOCK_READINGS = 7;   // kept per frame; later readings are not
-const int TAPE_JOYSTICK_MOVES = 15;  // kept per frame; the newest takes the last place
-struct FrameInput {
-    uint64_t keysDown[TAPE_KEY_WORDS];      // bit n % 64 of word n / 64: IsKeyDown(n) answered true
-    int clockCount;                         // ReadMilliseconds answers, in order
-    uint32_t clock[TAPE_CLOCK_READINGS];
-    int joystickCount;                      // the joystick's messages (MSG_JOY1MOVE, MSG_JOY1ZMOVE,
-    uint32_t joystickId[TAPE_JOYSTICK_MOVES]; // MSG_JOY1LOST) TakeMessage handed out since
-    uint32_t joystick[TAPE_JOYSTICK_MOVES];   // the frame before, in order: ids and lParams
-};
-// Called by the main loop just before a frame's first key poll, and just
-// after its buffer swap. In between, IsKeyDown and ReadMilliseconds answer
-// from `played` when one is given (a replay), else from the devices, and
-// EndFrameInput gives every answer the frame got. From a played frame until
-// the next live one, TakeMessage drops the joystick's own messages.
-void StartFrameInput(const FrameInput* played);
-const FrameInput& EndFrameInput();
 
 // Joystick 1. Once captured for a window, MSG_JOY1MOVE messages arrive about
 // every 10 ms while a joystick is attached (one plugged in later is picked up),
@@ -217,24 +183,6 @@ const FrameInput& EndFrameInput();
 // mappings. A stick at rest commands nothing.
 int CountJoystickDevices();
 bool CaptureJoystick(WindowHandle window);
-
-// The joysticks as the terminal tools (--joysticks, --calibrate) read them,
-// with no window. StartJoystickReading catches the stop signals in place of
-// the window's handling of them; false when joysticks cannot be read, and the
-// backend has said why on standard error. ReadJoystick gives device `index`
-// (0 is the first attached) as it is now: false when there is none to open.
-struct JoystickReading {
-    std::string name;      // as the device calls itself; empty when it does not
-    std::vector<int> axes; // each -32768..32767
-    bool gamePad;          // a mapping says which of its axes are which sticks
-};
-bool StartJoystickReading();
-bool ReadJoystick(int index, JoystickReading* reading);
-void StopJoystickReading();
-// A stop signal (SIGINT, SIGTERM, SIGHUP) has come; the descriptor turns
-// readable when one does, for poll(), and is -1 while none is caught.
-bool StopRequested();
-int StopWakeDescriptor();
 
 // A data file of the working directory, opened for reading with fopen's mode
 // ("rb", "rt"). Only a regular file (or a link to one) opens, and opening never

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 struct Aircraft;
 
 // Texture slots of g_textures, in the order start-up loads them.
@@ -25,21 +27,17 @@ enum : int {
 extern uint32_t g_textures[TEXTURE_COUNT]; // OpenGL texture names; 0 where the file failed
 
 // Makes a mipmapped texture from a BMP file and stores its name in *slot.
-// A missing file shows "Unable to load BMP File!" owned by the main window.
-bool LoadTexture(uint32_t* slot, const char* fileName);
+// A missing file shows "Unable to load BMP File!" owned by `owner` (the main window).
+bool LoadTexture(WindowHandle owner, uint32_t* slot, const char* fileName);
 
-// Height map: 1024 x 1024 samples, one per foot, element z * 1024 + x.
-const int HEIGHT_MAP_SIDE = 1024;
-const int HEIGHT_MAP_BYTES = HEIGHT_MAP_SIDE * HEIGHT_MAP_SIDE;
-extern unsigned char g_heightMap[HEIGHT_MAP_BYTES];
+// The viewport and its 45-degree perspective for a client area of this size;
+// leaves the modelview matrix selected, as every drawing operation expects.
+void ResizeViewport(int width, int height);
+// The perspective of the last viewport with another vertical field of view
+// (degrees); the modelview matrix stays as it is, and selected.
+void LoadPerspective(float fieldOfView);
 
-void LoadHeightMap(const char* fileName, int byteCount, unsigned char* buffer);
-// Ground height in feet under (x, z); any coordinate wraps onto the map. In
-// race mode the landscape is a fifth of its stored height.
-int TerrainHeightAt(const unsigned char* map, int x, int z);
-// Height in feet of the ground as drawn (the mesh between its 16 ft grid
-// points) under (x, z).
-float DrawnGroundHeight(const unsigned char* map, float x, float z);
+// The ground of terrain/terrain.h drawn: the mesh over the height map.
 void SetTerrainTexCoord(float x, float z);
 void DrawTerrain(const unsigned char* map);
 

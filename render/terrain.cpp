@@ -1,73 +1,13 @@
-// The height-map terrain: loading the samples, the height lookup under a
-// point and the drawing of the ground as one triangle strip.
+// The height-map terrain drawn as triangle strips over the map's samples.
 #include <GL/gl.h>
-#include <cmath>
-#include <cstdio>
 
-#include "flight/aircraft.h"
-#include "platform/platform.h"
 #include "render/scene.h"
+#include "terrain/terrain.h"
 
-unsigned char g_heightMap[HEIGHT_MAP_BYTES];
-
-// Grid step of the drawn mesh in feet; the strips run from x = 0 up to and
-// including x = 1024, so the mesh reaches one strip past the map (to 1040),
-// whose heights come round again from the wrap.
-static const int TERRAIN_STEP = 16;
+// The strips run from x = 0 up to and including x = 1024, so the mesh reaches
+// one strip past the map (to 1040), whose heights come round again from the wrap.
 static const int TERRAIN_LAST_STRIP_X = HEIGHT_MAP_SIDE;
 static const int TERRAIN_LAST_Z = HEIGHT_MAP_SIDE;
-// Race mode flattens the landscape to a fifth of its height.
-static const float RACE_HEIGHT_SCALE = 0.2f;
-
-void LoadHeightMap(const char* fileName, int byteCount, unsigned char* buffer)
-{
-    FILE* file = OpenDataFile(fileName, "rb");
-    if (!file) {
-        ShowMessageBox(nullptr, "Can't find the height map!", "Error", BOX_OK_ERROR);
-        return;
-    }
-    // A short file is not an error: the samples past its end stay 0, so the
-    // count read is of no interest; ferror tells a failed read.
-    size_t samplesRead = fread(buffer, 1, (size_t)byteCount, file);
-    (void)samplesRead;
-    if (ferror(file))
-        ShowMessageBox(nullptr, "Can't get data!", "Error", BOX_OK_ERROR);
-    fclose(file);
-}
-
-// Any int, INT_MIN included, onto 0..1023 (the side is a power of two).
-static int WrapOntoMap(int coordinate)
-{
-    return (int)((unsigned)coordinate & (unsigned)(HEIGHT_MAP_SIDE - 1));
-}
-
-int TerrainHeightAt(const unsigned char* map, int x, int z)
-{
-    if (!map)
-        return 0;
-    int sample = map[WrapOntoMap(z) * HEIGHT_MAP_SIDE + WrapOntoMap(x)];
-    if (g_raceMode == 1)
-        return (int)(sample * RACE_HEIGHT_SCALE);
-    return sample;
-}
-
-// Every cell of the strip is split along its diagonal from (x, z) to
-// (x + 16, z + 16), whichever way the strip runs.
-float DrawnGroundHeight(const unsigned char* map, float x, float z)
-{
-    float cellX = std::floor(x / TERRAIN_STEP) * TERRAIN_STEP;
-    float cellZ = std::floor(z / TERRAIN_STEP) * TERRAIN_STEP;
-    float u = (x - cellX) / TERRAIN_STEP, v = (z - cellZ) / TERRAIN_STEP;
-    int x0 = (int)cellX, z0 = (int)cellZ;
-    float h00 = (float)TerrainHeightAt(map, x0, z0);
-    float h11 = (float)TerrainHeightAt(map, x0 + TERRAIN_STEP, z0 + TERRAIN_STEP);
-    if (u >= v) {
-        float h10 = (float)TerrainHeightAt(map, x0 + TERRAIN_STEP, z0);
-        return h00 + u * (h10 - h00) + v * (h11 - h10);
-    }
-    float h01 = (float)TerrainHeightAt(map, x0, z0 + TERRAIN_STEP);
-    return h00 + v * (h01 - h00) + u * (h11 - h01);
-}
 
 void SetTerrainTexCoord(float x, float z)
 {

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/shell.h"
 #include "bmp/bmp_decoder.h"
 #include "platform/platform.h"
 #include "render/scene.h"
@@ -52,7 +51,7 @@ static void BuildMipmaps(const RgbImage& image)
                       scaled.data());
 }
 
-bool LoadTexture(uint32_t* slot, const char* fileName)
+bool LoadTexture(WindowHandle owner, uint32_t* slot, const char* fileName)
 {
     if (!fileName)
         return false;
@@ -60,7 +59,7 @@ bool LoadTexture(uint32_t* slot, const char* fileName)
     // one that is there but no picture fails quietly.
     FILE* file = OpenDataFile(fileName, "rb");
     if (!file) {
-        ShowMessageBox(g_window, "Unable to load BMP File!", "Error", BOX_OK_ERROR);
+        ShowMessageBox(owner, "Unable to load BMP File!", "Error", BOX_OK_ERROR);
         return false;
     }
     fclose(file);

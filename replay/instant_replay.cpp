@@ -8,9 +8,9 @@
 #include <cstdio>
 
 #include "aids/aids.h"
-#include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
+#include "platform/tape/tape.h"
 #include "prefs/preferences.h"
 #include "render/scene.h"
 #include "replay/replay.h"
@@ -19,11 +19,11 @@ static const float SPEEDS[] = {0.25f, 0.5f, 1, 2};
 static const char* const SPEED_NAMES[] = {"quarter speed", "half speed", "normal speed", "double speed"};
 static const int SPEED_COUNT = 4;
 static const int NORMAL_SPEED = 2;
-// Keys that change only what is seen: in a replay they are the pilot's, not the recording's.
-static const int WATCHING_KEYS[] = {VKEY_F1, VKEY_F2, VKEY_F3, 'H', 'N', 'Z', 'C', 'S', VKEY_PLUS, VKEY_MINUS, 'M'};
-// The replay's own keys, in the order of ControlKey.
-static const int CONTROL_KEYS[] = {'W', 'P', VKEY_UP, VKEY_DOWN, 'R', 'L'};
-enum ControlKey { KEY_AGAIN, KEY_PAUSE, KEY_FASTER, KEY_SLOWER, KEY_RELAUNCH, KEY_LAUNCH, CONTROL_KEY_COUNT };
+// The replay's own keys, in the order of ControlKey: W again, P pause, the
+// Up and Down arrows faster and slower, R and L end it.
+static const KeyAction CONTROL_KEYS[] = {KEY_WATCH_AGAIN, KEY_PAUSE, KEY_NOSE_DOWN, KEY_NOSE_UP, KEY_RELAUNCH, KEY_LAUNCH};
+enum ControlKey { REPLAY_AGAIN, REPLAY_PAUSE, REPLAY_FASTER, REPLAY_SLOWER, REPLAY_RELAUNCH, REPLAY_LAUNCH,
+                  CONTROL_KEY_COUNT };
 static const int BANNER_X = 20;
 static const int BANNER_Y = 10;
 
@@ -51,20 +51,14 @@ static void SetKey(FrameInput& input, int virtualKey, bool down)
     input.keysDown[virtualKey / 64] = down ? input.keysDown[virtualKey / 64] | bit : input.keysDown[virtualKey / 64] & ~bit;
 }
 
-void PlayRecordedFrame(const RecordedFrame& frame, bool draw)
+// Keys that change only what is seen are the watcher's, not the recording's.
+FrameFindings PlayRecordedFrame(const RecordedFrame& frame, bool draw)
 {
     FrameInput input = frame.input;
-    for (int key : WATCHING_KEYS)
-        SetKey(input, key, IsKeyDown(key));
-    StartFrameInput(&input);
-    for (int i = 0; i < input.joystickCount; ++i)
-        MainWindowProc(g_window, input.joystickId[i], 0, (intptr_t)input.joystick[i]);
-    g_camera.StepFrame();
-    if (draw)
-        DrawFrame();
-    else
-        AdvanceFrame();
-    EndFrameInput();
+    for (const KeyBinding& key : KEY_TABLE)
+        if (key.use == KEY_WATCHES)
+            SetKey(input, key.code, IsKeyDown(key.code));
+    return RunFrame({&input, draw, false});
 }
 
 // Each frame is due at its own clock reading; one with none keeps the time before it.
@@ -82,11 +76,8 @@ static std::vector<uint32_t> FrameTimes(const FlightRecording& flight)
 
 static void LookAtControlKeys(bool pressed[CONTROL_KEY_COUNT])
 {
-    for (int key = 0; key < CONTROL_KEY_COUNT; ++key) {
-        bool down = IsKeyDown(CONTROL_KEYS[key]);
-        pressed[key] = down && !s_replay.held[key];
-        s_replay.held[key] = down;
-    }
+    for (int key = 0; key < CONTROL_KEY_COUNT; ++key)
+        pressed[key] = PressedNow(KeyHeld(CONTROL_KEYS[key]), &s_replay.held[key]);
 }
 
 // The start state goes in just before the first frame, so that nothing
@@ -152,29 +143,27 @@ bool ReplayShowing() { return s_showing; }
 
 void PollReplayKey()
 {
-    bool down = IsKeyDown('W');
-    bool pressed = down && !s_replayKeyHeld;
-    s_replayKeyHeld = down;
+    bool pressed = PressedNow(KeyHeld(KEY_WATCH_AGAIN), &s_replayKeyHeld);
     std::string problem;
     if (pressed && g_flightOver && LastFlight())
         StartReplay(*LastFlight(), &problem);
 }
 
-void ShowReplayFrame()
+bool ShowReplayFrame(FrameFindings* shown)
 {
     bool pressed[CONTROL_KEY_COUNT];
     LookAtControlKeys(pressed);
-    if (s_replay.held[KEY_RELAUNCH] || s_replay.held[KEY_LAUNCH]) {
+    if (s_replay.held[REPLAY_RELAUNCH] || s_replay.held[REPLAY_LAUNCH]) {
         EndReplay();
-        return;
+        return false;
     }
-    if (pressed[KEY_AGAIN])
+    if (pressed[REPLAY_AGAIN])
         FromTheLaunch();
-    if (pressed[KEY_PAUSE])
+    if (pressed[REPLAY_PAUSE])
         s_replay.paused = !s_replay.paused;
-    if (pressed[KEY_FASTER] && s_replay.speed + 1 < SPEED_COUNT)
+    if (pressed[REPLAY_FASTER] && s_replay.speed + 1 < SPEED_COUNT)
         ++s_replay.speed;
-    if (pressed[KEY_SLOWER] && s_replay.speed > 0)
+    if (pressed[REPLAY_SLOWER] && s_replay.speed > 0)
         --s_replay.speed;
 
     uint32_t now = ReadMilliseconds();
@@ -189,16 +178,23 @@ void ShowReplayFrame()
     const std::vector<RecordedFrame>& frames = s_replay.flight.frames;
     if (s_replay.shown == 0)
         PutTheStartStateBack();
-    // Frames the display cannot keep up with are flown without being drawn.
-    while (s_replay.shown + 1 < due)
-        PlayRecordedFrame(frames[s_replay.shown++], false);
+    // Frames the display cannot keep up with are flown without being drawn;
+    // a second one of them closed still gives the title its figure.
+    const char* title = nullptr;
+    while (s_replay.shown + 1 < due) {
+        const char* closed = PlayRecordedFrame(frames[s_replay.shown++], false).title;
+        title = closed ? closed : title;
+    }
     if (s_replay.shown < due) {
         SaveFlightState(&s_replay.beforeShown);
-        PlayRecordedFrame(frames[s_replay.shown++], true);
+        *shown = PlayRecordedFrame(frames[s_replay.shown++], true);
     } else {
         RestoreFlightState(s_replay.beforeShown);
-        PlayRecordedFrame(frames[s_replay.shown - 1], true);
+        *shown = PlayRecordedFrame(frames[s_replay.shown - 1], true);
     }
+    if (!shown->title)
+        shown->title = title;
+    return true;
 }
 
 void DrawReplayBanner()

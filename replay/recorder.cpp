@@ -3,28 +3,21 @@
 // and written to the flights folder once it is over.
 #include <ctime>
 
-#include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
-#include "render/scene.h"
+#include "platform/tape/tape.h"
 #include "replay/replay.h"
+#include "terrain/terrain.h"
 
 static const size_t FRAMES_RESERVED = 1 << 14; // about four minutes at 60 frames a second
 
 static FlightRecording s_flight;            // the flight being recorded
 static bool s_recording;
 static bool s_onlyRelaunchHeld;             // every frame of it so far had R held
-static bool s_launchedBefore;               // g_launched before the frame in progress
+static Vector3 s_lastPosition;              // ft, the aircraft after the flight's last frame
 static std::vector<uint32_t> s_beforeFrame; // the flight state before the frame in progress
 static FlightRecording s_lastFlight;        // the last flight that ended, for W
 static bool s_haveLastFlight;
-
-static const char* const PYLON_HIT = "CRASH! -- Hit a pylon";
-
-static bool Held(const FrameInput& input, int virtualKey)
-{
-    return (input.keysDown[virtualKey / 64] >> (virtualKey % 64)) & 1;
-}
 
 static void BeginFlight()
 {
@@ -43,9 +36,9 @@ static void EndFlight(const char* verdict)
     s_recording = false;
     s_flight.verdict = verdict;
     s_flight.terrainCheck = Fnv1a(g_heightMap, HEIGHT_MAP_BYTES);
-    s_flight.finalPosition[0] = g_aircraft.position.x;
-    s_flight.finalPosition[1] = g_aircraft.position.y;
-    s_flight.finalPosition[2] = g_aircraft.position.z;
+    s_flight.finalPosition[0] = s_lastPosition.x;
+    s_flight.finalPosition[1] = s_lastPosition.y;
+    s_flight.finalPosition[2] = s_lastPosition.z;
     std::string path;
     SaveFlightRecording(s_flight, time(nullptr), &path);
     s_lastFlight.frames.clear();
@@ -53,26 +46,18 @@ static void EndFlight(const char* verdict)
     s_haveLastFlight = true;
 }
 
-// A flight that is over lies still, so the verdict its last frame judged is
-// the ground's as the aircraft lies now, or else the pylon it hit.
-const char* FlightVerdict()
+const char* FlightVerdict(const FrameFindings& findings)
 {
-    const char* verdict = GroundContactVerdict(g_aircraft);
-    return verdict ? verdict : g_flightOver ? PYLON_HIT : "no verdict";
+    return findings.shown ? VerdictText(findings.shown) : "no verdict";
 }
 
-void StartRecordingFrame()
-{
-    SaveFlightState(&s_beforeFrame);
-    s_launchedBefore = g_launched;
-    StartFrameInput(nullptr);
-}
+void StartRecordingFrame() { SaveFlightState(&s_beforeFrame); }
 
-void FinishRecordingFrame()
+// A flight that ends with R ends where its last frame left it, not at the
+// launch point the R frame put the model back to.
+void FinishRecordingFrame(const FrameFindings& findings)
 {
-    const FrameInput& input = EndFrameInput();
-    bool relaunched = Held(input, 'R');
-    if (relaunched || (Held(input, 'L') && !s_launchedBefore)) {
+    if (findings.relaunched || findings.launched) {
         // Each frame R is held in re-launches: the flight starts with the last of them.
         if (s_recording && !s_onlyRelaunchHeld)
             EndFlight(FLIGHT_RELAUNCHED);
@@ -80,10 +65,11 @@ void FinishRecordingFrame()
     }
     if (!s_recording)
         return;
-    s_flight.frames.push_back({input, AircraftCheck()});
-    s_onlyRelaunchHeld = s_onlyRelaunchHeld && relaunched;
+    s_flight.frames.push_back({*findings.input, AircraftCheck()});
+    s_lastPosition = g_aircraft.position;
+    s_onlyRelaunchHeld = s_onlyRelaunchHeld && findings.relaunched;
     if (g_flightOver)
-        EndFlight(FlightVerdict());
+        EndFlight(FlightVerdict(findings));
 }
 
 void FinishRecording()
@@ -103,3 +89,5 @@ void ForgetFlights()
     s_haveLastFlight = false;
     ForgetReplays();
 }
+
+uint32_t AircraftCheck() { return Fnv1a(&g_aircraft, sizeof g_aircraft); }

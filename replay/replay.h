@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "game/frame.h"
 #include "platform/platform.h"
+#include "platform/tape/tape.h"
 
 struct RecordedFrame {
     FrameInput input;
@@ -49,13 +51,15 @@ uint32_t Fnv1a(const void* data, size_t size);
 uint32_t Crc32(const uint8_t* data, size_t size);
 
 // ---- Recording, called by the main loop around every live frame ---------
-void StartRecordingFrame();  // before the frame: its state, and the tape listening
-void FinishRecordingFrame(); // after it: the frame kept; a flight that ended saved
+void StartRecordingFrame(); // before the frame: the state it starts from
+// After it, with what it found: the frame kept; a flight that ended saved.
+void FinishRecordingFrame(const FrameFindings& findings);
 void FinishRecording();      // the program ends: a flight in progress is saved as FLIGHT_QUIT
 // The flight that ended last, kept for W; null before any has.
 const FlightRecording* LastFlight();
-// The verdict of a flight that is over: the ground's, else the pylon hit.
-const char* FlightVerdict();
+// The verdict a recording keeps for the frame that ended its flight: the one
+// the screen showed.
+const char* FlightVerdict(const FrameFindings& findings);
 
 // ---- Replaying -------------------------------------------------------------
 // From the flight's start state, after saving the state now to come back to.
@@ -66,13 +70,16 @@ bool ReplayShowing();
 void PollReplayKey();
 // Main loop, instead of a live frame while a replay shows: its keys, then
 // the frames whose time has come at its speed, or the one on screen again.
-void ShowReplayFrame();
-// Frame driver, last before the swap: "REPLAY" and the speed.
+// True, with what the drawn frame found, when one was drawn; false when
+// R or L ended the replay instead.
+bool ShowReplayFrame(FrameFindings* shown);
+// The frame's owner, after a replay's frame and before the swap: "REPLAY"
+// and the speed.
 void DrawReplayBanner();
-// One recorded frame through the frame code: the tape answering from it
-// (the view and readout keys from the keyboard), its joystick messages
-// through the window procedure, then drawn, or only advanced.
-void PlayRecordedFrame(const RecordedFrame& frame, bool draw);
+// One recorded frame through RunFrame: the tape answering from it (the keys
+// that only see from the keyboard), its joystick messages applied first,
+// then drawn, or only advanced.
+FrameFindings PlayRecordedFrame(const RecordedFrame& frame, bool draw);
 // zephyr --replay FILE: read before the window opens (false, with the
 // problem on standard error, when it cannot be flown), shown once start-up is done.
 bool LoadFlightToShow(const char* path);
@@ -85,16 +92,6 @@ void ForgetReplays();
 // zephyr --replay FILE --check; returns the exit code.
 int CheckFlightFile(const char* path);
 
-// ---- The flight state -----------------------------------------------------
-// Every value a frame reads that an earlier frame wrote, as words: the
-// aircraft record, the physics step and the frame timer's count, the game
-// flags (the view and the readouts excepted), the throttle stick's memory,
-// the race and the pylons, and the trainer and slow motion with what they
-// carry from frame to frame.
-void SaveFlightState(std::vector<uint32_t>* words);
-// False, with nothing changed, when the words are not this build's count.
-bool RestoreFlightState(const std::vector<uint32_t>& words);
-size_t FlightStateWords();
 // Fnv1a of the aircraft record: the per-frame check of a recording.
 uint32_t AircraftCheck();
 

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
 #include "render/scene.h"
+#include "terrain/terrain.h"
 #include "replay/replay.h"
 
 static const char* const TERRAIN_FILE = "Terrain.raw";
@@ -45,13 +45,14 @@ int CheckFlightFile(const char* path)
         return 2;
     }
     size_t departure = 0; // the first frame whose aircraft differs, counted from 1
+    FrameFindings last = {};
     for (size_t i = 0; i < flight.frames.size(); ++i) {
-        PlayRecordedFrame(flight.frames[i], false);
+        last = PlayRecordedFrame(flight.frames[i], false);
         if (!departure && AircraftCheck() != flight.frames[i].stateCheck)
             departure = i + 1;
     }
 
-    std::string verdict = g_flightOver ? FlightVerdict() : flight.verdict;
+    std::string verdict = g_flightOver ? FlightVerdict(last) : flight.verdict;
     if (!g_flightOver && flight.verdict != FLIGHT_RELAUNCHED && flight.verdict != FLIGHT_QUIT)
         verdict = "no verdict";
     const float position[3] = {g_aircraft.position.x, g_aircraft.position.y, g_aircraft.position.z};

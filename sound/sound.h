@@ -1,42 +1,31 @@
-// Sound: the synthesiser, which the audio thread runs as a pure function of
-// the parameters the frame hands over and of its own state, and the frame's
-// side, which works those parameters out from the game once a frame. Nothing
-// here reads the game's globals from the audio thread.
+// Sound: the record the frame hands over, and the synthesiser, which the
+// audio thread runs as a pure function of that record and of its own state.
+// Nothing here reads the game's globals.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/platform.h"
 
-struct Aircraft;
-struct Judgement;
-
-// ---- The frame's side -------------------------------------------------------
-
-// Sound on or off in this run: true at program start; --no-sound clears it
-// before start-up, a preferences file that says "sound = off" at start-up,
-// and M switches it.
-extern bool g_soundOn;
-// The pilot's standing choice, which the preferences file remembers: true at
-// program start, read from the file at start-up, set by M. --no-sound
-// leaves it alone, so one silent run is not remembered.
-extern bool g_soundChosen;
-
-// What the frame side remembers from one frame to the next to count the events;
-// written only by FeedSound.
-struct SoundFeed {
-    SoundParameters parameters = SoundParameters(); // the record handed over last
-    const char* lastVerdict = nullptr;              // the verdict the last frame showed, if any
-    float lastLaps = 0;                             // g_laps in the last frame
-    bool lastCue = false;                           // the flare cue showed in the last frame
+// The record the frame hands the sound once a frame, through the platform's
+// opaque block. Events are counted from the start of the program rather than
+// flagged, so one that comes and goes between two buffers of the audio thread
+// is still heard.
+struct SoundParameters {
+    bool on;                   // false: everything silent (M, --no-sound)
+    bool flying;               // the motor and the air sound only while a flight is in progress
+    float throttle;            // 0 off to 1 full, as the throttle keys or the stick left it
+    float airspeed;            // ft/s
+    float distance;            // ft from the eye of the view to the model
+    float closingSpeed;        // ft/s at which the model nears the eye, negative going away
+    int view;                  // 1 and 2 fixed eye points, 3 on the nose
+    uint32_t touchdowns;       // "Nice landing!" verdicts so far
+    uint32_t crashes;          // "CRASH! -- ..." verdicts so far, pylon hits among them
+    uint32_t laps;             // laps counted so far, the one that completes a race aside
+    uint32_t raceCompletions;  // races completed so far
+    uint32_t flareCues;        // times the trainer's flare cue has come up
 };
-extern SoundFeed g_soundFeed;
-
-// Once a frame, by the frame driver after the drawing: works out the record
-// from the game as this frame left it and from the frame's judgement, and
-// hands it to the sound output.
-void FeedSound(const Aircraft& aircraft, const Judgement& judgement);
-void ToggleSound(); // the M key: switches the sound and remembers the choice
+static_assert(sizeof(SoundParameters) <= SOUND_RECORD_BYTES, "the record fits the platform's block");
 
 // ---- The synthesiser -----------------------------------------------------
 
@@ -77,8 +66,9 @@ struct SynthesiserState {
 // Fills `count` samples in [-1, 1] at `sampleRate` Hz and advances the state.
 void Synthesise(SynthesiserState& state, const SoundParameters& parameters, float* samples, int count,
                 int sampleRate);
-// The program's SoundProcedure: Synthesise on the one state the audio thread owns.
-void FillSoundBuffer(const SoundParameters& parameters, float* samples, int count, int sampleRate);
+// The program's SoundProcedure: Synthesise on the one state the audio thread
+// owns, from the record handed over last (a SoundParameters).
+void FillSoundBuffer(const void* record, float* samples, int count, int sampleRate);
 
 // The sound's laws, in the units of SoundParameters: the blade-passing
 // frequency for a motor speed and airspeed, the spin a throttle settles at,

@@ -156,7 +156,7 @@ void Synthesise(SynthesiserState& state, const SoundParameters& parameters, floa
 // Touched only by the audio thread, through the one procedure it runs.
 static SynthesiserState s_audioThreadState;
 
-void FillSoundBuffer(const SoundParameters& parameters, float* samples, int count, int sampleRate)
+void FillSoundBuffer(const void* record, float* samples, int count, int sampleRate)
 {
-    Synthesise(s_audioThreadState, parameters, samples, count, sampleRate);
+    Synthesise(s_audioThreadState, *static_cast<const SoundParameters*>(record), samples, count, sampleRate);
 }

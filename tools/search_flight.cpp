@@ -11,57 +11,36 @@
 #include "game/frame.h"
 #include "platform/scripted/scripted.h"
 
-// The globals a flight reads and writes: taken as a fresh process has them
-// and again after each candidate's start-up, so that every flight starts
-// from the state the program starts in.
+// Everything a flight reads and writes: the flight state, the settings it
+// was read with, and what is only seen (the view, the readouts). Taken as a
+// fresh process has it and again after each candidate's start-up, so that
+// every flight starts from the state the program starts in.
 struct ProgramState {
-    Aircraft aircraft;
+    std::vector<uint32_t> flight;
     float fullThrust;
     int raceMode;
-    Pylon pylons[PYLON_COUNT];
-    bool flying, launched, flightOver, hudVisible, joystickEnabled, raceClockRunning;
+    bool hudVisible;
     int viewMode;
-    float laps, raceStartTime, raceElapsed;
 };
 
 static ProgramState SaveProgramState()
 {
     ProgramState state;
-    state.aircraft = g_aircraft;
+    SaveFlightState(&state.flight);
     state.fullThrust = g_fullThrust;
     state.raceMode = g_raceMode;
-    for (int i = 0; i < PYLON_COUNT; i++)
-        state.pylons[i] = g_pylons[i];
-    state.flying = g_flying;
-    state.launched = g_launched;
-    state.flightOver = g_flightOver;
     state.hudVisible = g_hudVisible;
-    state.joystickEnabled = g_joystickEnabled;
-    state.raceClockRunning = g_raceClockRunning;
     state.viewMode = g_viewMode;
-    state.laps = g_laps;
-    state.raceStartTime = g_raceStartTime;
-    state.raceElapsed = g_raceElapsed;
     return state;
 }
 
 static void RestoreProgramState(const ProgramState& state)
 {
-    g_aircraft = state.aircraft;
+    RestoreFlightState(state.flight);
     g_fullThrust = state.fullThrust;
     g_raceMode = state.raceMode;
-    for (int i = 0; i < PYLON_COUNT; i++)
-        g_pylons[i] = state.pylons[i];
-    g_flying = state.flying;
-    g_launched = state.launched;
-    g_flightOver = state.flightOver;
     g_hudVisible = state.hudVisible;
-    g_joystickEnabled = state.joystickEnabled;
-    g_raceClockRunning = state.raceClockRunning;
     g_viewMode = state.viewMode;
-    g_laps = state.laps;
-    g_raceStartTime = state.raceStartTime;
-    g_raceElapsed = state.raceElapsed;
 }
 
 // Taken before main, after the aircraft and the pylons are constructed
@@ -99,6 +78,5 @@ const char* StepFrame(const Keys& keys)
         HoldKey(keys.held[i], true);
     g_clockMs += (uint32_t)std::lround(g_frameSeconds * 1000);
     SetClockMilliseconds(g_clockMs);
-    PollKeyboard();
-    return ShownVerdict(AdvanceFrame().judgement);
+    return VerdictText(RunFrame({nullptr, false, true}).shown);
 }

@@ -52,6 +52,7 @@
 #include "game/frame.h"
 #include "platform/scripted/scripted.h"
 #include "render/scene.h"
+#include "terrain/terrain.h"
 #include "tools/search_flight.h"
 
 static const char* const NICE_LANDING = "Nice landing!";

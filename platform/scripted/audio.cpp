@@ -4,7 +4,7 @@
 
 static bool s_open;
 static SoundProcedure s_procedure;
-static std::vector<SoundParameters> s_handed;
+static std::vector<std::vector<uint8_t>> s_handed;
 
 void ResetScriptedSound()
 {
@@ -15,7 +15,7 @@ void ResetScriptedSound()
 
 bool ScriptedSoundOpen() { return s_open; }
 SoundProcedure ScriptedSoundProcedure() { return s_procedure; }
-const std::vector<SoundParameters>& HandedSoundParameters() { return s_handed; }
+const std::vector<std::vector<uint8_t>>& HandedSoundRecords() { return s_handed; }
 
 bool OpenSoundOutput(SoundProcedure procedure)
 {
@@ -27,6 +27,10 @@ bool OpenSoundOutput(SoundProcedure procedure)
 }
 
 // Kept whether a device is open or not: the frame tests run without start-up.
-void HandSoundParameters(const SoundParameters& parameters) { s_handed.push_back(parameters); }
+void HandSoundRecord(const void* record, int size)
+{
+    const uint8_t* bytes = static_cast<const uint8_t*>(record);
+    s_handed.emplace_back(bytes, bytes + size);
+}
 
 void CloseSoundOutput() { s_open = false; }

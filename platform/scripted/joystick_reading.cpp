@@ -1,5 +1,6 @@
 // The scripted platform has no joystick for the terminal tools to read, and
 // no stop signal comes to it.
+#include "platform/joystick_reading.h"
 #include "platform/platform.h"
 
 bool StartJoystickReading() { return true; }

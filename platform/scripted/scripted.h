@@ -53,7 +53,7 @@ ScriptedFailures& ScriptedFailureSwitches();
 // record handed over since the last reset, open or not.
 bool ScriptedSoundOpen();
 SoundProcedure ScriptedSoundProcedure();
-const std::vector<SoundParameters>& HandedSoundParameters();
+const std::vector<std::vector<uint8_t>>& HandedSoundRecords();
 void ResetScriptedSound(); // part of ResetScriptedPlatform
 const std::vector<std::string>& RecordedTitles();
 

@@ -1,9 +1,10 @@
 // Sound output on SDL's audio: the default device at 48 kHz, float mono,
 // filled by the program's procedure on SDL's audio thread from the last
-// parameters the frame handed over. SDL holds the device's lock around every
+// record the frame handed over. SDL holds the device's lock around every
 // call of the callback, so the hand-over under the same lock is all the two
 // threads share.
 #include <cstdio>
+#include <cstring>
 
 #include <SDL.h>
 
@@ -15,7 +16,7 @@ static const Uint16 BUFFER_FRAMES = 960; // 20 ms a buffer
 
 static SDL_AudioDeviceID s_device; // 0 while none is open
 static SoundProcedure s_procedure;
-static SoundParameters s_parameters; // written under the device's lock, read in the callback
+static unsigned char s_record[SOUND_RECORD_BYTES]; // written under the device's lock, read in the callback
 
 // The library SDL's ALSA driver loads; it stays loaded for the life of the
 // process, since the handler set in it lives here.
@@ -39,7 +40,7 @@ static void QuietAlsaErrors(AlsaErrorHandler handler)
 
 static void SDLCALL FillDeviceBuffer(void*, Uint8* stream, int bytes)
 {
-    s_procedure(s_parameters, (float*)stream, bytes / (int)sizeof(float), SAMPLE_RATE);
+    s_procedure(s_record, (float*)stream, bytes / (int)sizeof(float), SAMPLE_RATE);
 }
 
 // SDL's default device, opened with ALSA quiet; 0, and SDL's reason said, when none opens.
@@ -67,7 +68,7 @@ bool OpenSoundOutput(SoundProcedure procedure)
     wanted.samples = BUFFER_FRAMES;
     wanted.callback = FillDeviceBuffer;
     s_procedure = procedure;
-    s_parameters = SoundParameters();
+    memset(s_record, 0, sizeof s_record);
     s_device = OpenDefaultDevice(wanted);
     if (!s_device)
         return false;
@@ -75,12 +76,12 @@ bool OpenSoundOutput(SoundProcedure procedure)
     return true;
 }
 
-void HandSoundParameters(const SoundParameters& parameters)
+void HandSoundRecord(const void* record, int size)
 {
-    if (!s_device)
+    if (!s_device || size < 0 || size > SOUND_RECORD_BYTES)
         return;
     SDL_LockAudioDevice(s_device);
-    s_parameters = parameters;
+    memcpy(s_record, record, (size_t)size);
     SDL_UnlockAudioDevice(s_device);
 }
 

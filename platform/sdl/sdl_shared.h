@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include "platform/devices.h"
+#include "platform/joystick_reading.h"
 
 // The one window. Its record outlives the SDL window, so a handle the program
 // still holds after the window was destroyed stays safe to pass back.

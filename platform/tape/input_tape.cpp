@@ -3,6 +3,7 @@
 // got; played, it gives a frame the answers kept before, so that the frame's
 // code cannot tell a replay from the flight.
 #include "platform/devices.h"
+#include "platform/tape/tape.h"
 
 static bool s_inFrame;               // between StartFrameInput and EndFrameInput
 static const FrameInput* s_played;   // the frame being played, or null for a live one

@@ -55,8 +55,8 @@ struct AidFrames : GameFrames {
             HoldKey(key, true);
         clock += milliseconds;
         SetClockMilliseconds(clock);
-        PollKeyboard();
-        DrawFrame();
+        findings = RunFrame({nullptr, true, true});
+        HandOverSound(findings);
     }
 
     // The key down for one frame, then up for one.

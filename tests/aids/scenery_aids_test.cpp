@@ -21,7 +21,7 @@ struct SceneryAids : AidFrames {
                         {TEX_SKY_RIGHT, "Right.bmp"},   {TEX_AC_FRONT, "acfront.bmp"}, {TEX_AC_BACK, "acback.bmp"},
                         {TEX_AC_BOTTOM, "acbottom.bmp"}};
         for (const auto& t : TEXTURES)
-            ASSERT_TRUE(LoadTexture(&g_textures[t.slot], (std::string(ZEPHYR_DATA_DIR "/") + t.file).c_str()));
+            ASSERT_TRUE(LoadTexture(nullptr, &g_textures[t.slot], (std::string(ZEPHYR_DATA_DIR "/") + t.file).c_str()));
     }
     // In flight, with a step of nothing, so the model stays where it is put.
     static void FlyStill()

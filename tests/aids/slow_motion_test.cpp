@@ -22,8 +22,7 @@ struct SlowMotion : AidFrames {
         clock += frames % 3 == 0 ? 16 : 17; // 16.67 ms on average
         frames++;
         SetClockMilliseconds(clock);
-        g_camera.StepFrame();
-        DrawFrame();
+        RunFrame({nullptr, true, false});
     }
     int frames = 0;
     // Flies in until the frame timer has closed its first seconds, then

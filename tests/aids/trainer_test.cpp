@@ -2,7 +2,9 @@
 // second: a held roll banks no further than the limit, a released one levels
 // the wings within about a second, the nose stays within its limit, and the
 // joystick is aided the same way without its position being aided twice.
+#include "app/shell.h"
 #include "aids_fixture.h"
+#include "handed_sound.h"
 
 namespace {
 
@@ -135,7 +137,7 @@ TEST_F(Trainer, TheFlareCueShowsWhenDueAndDownFromThereLands)
         Fly();
     Fly({'1'});
     float height = 0, sink = 0;
-    for (int frame = 0; frame < 10 * FPS && !FlareCueShowing(g_aircraft); frame++) {
+    for (int frame = 0; frame < 10 * FPS && !FlareCueShowing(g_aircraft, g_flying); frame++) {
         const Vector3& p = g_aircraft.position;
         height = p.y - DrawnGroundHeight(g_heightMap, p.x, p.z);
         sink = -g_aircraft.velocity.y;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell.h"
+#include "game/frame.h"
 #include "platform/scripted/scripted.h"
 #include "program_state.h"
 

@@ -22,6 +22,7 @@
 #include "platform/posix/files.h"
 #include "platform/scripted/scripted.h"
 #include "render/scene.h"
+#include "terrain/terrain.h"
 #include "replay/replay.h"
 
 namespace {
@@ -51,9 +52,7 @@ void Frame(const Controls& controls)
     while (TakeMessage(&message))
         MainWindowProc(message.window, message.id, message.wParam, message.lParam);
     StartRecordingFrame();
-    g_camera.StepFrame();
-    AdvanceFrame();
-    FinishRecordingFrame();
+    FinishRecordingFrame(RunFrame({nullptr, false, false}));
 }
 
 // A fresh program in this data folder, flown by the script until its verdict.

@@ -74,8 +74,7 @@ struct DeliveredFlight : GameFrames, ::testing::WithParamInterface<Delivered> {
             HoldKey(key, true);
         clock += frameMilliseconds;
         SetClockMilliseconds(clock);
-        PollKeyboard();
-        DrawFrame();
+        RunFrame({nullptr, true, true});
         frames++;
     }
     float Seconds() const { return frames * g_frameTime; }

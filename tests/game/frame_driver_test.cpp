@@ -1,4 +1,5 @@
 // The frame driver's phases as the pilot meets them.
+#include "app/shell.h"
 #include "game_fixture.h"
 
 namespace {

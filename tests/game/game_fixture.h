@@ -6,17 +6,18 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
 #include "platform/scripted/scripted.h"
 #include "program_state.h"
 #include "render/scene.h"
+#include "terrain/terrain.h"
 #include "text_capture.h"
 
 struct GameFrames : ::testing::Test {
     uint32_t clock = 10000; // ms; well past the first second
     std::vector<DrawnText> texts; // what the last frame drew
+    FrameFindings findings = {};  // what the last frame found
 
     void SetUp() override
     {
@@ -51,10 +52,7 @@ struct GameFrames : ::testing::Test {
             HoldKey(key, true);
         clock += milliseconds;
         SetClockMilliseconds(clock);
-        texts = CaptureDrawnText([] {
-            PollKeyboard();
-            DrawFrame();
-        });
+        texts = CaptureDrawnText([this] { findings = RunFrame({nullptr, true, true}); HandOverSound(findings); });
     }
     bool Shows(const std::string& text) const { return ShowsText(texts, text); }
     bool ShowsAt(const std::string& text, int x, int y) const { return ShowsTextAt(texts, text, x, y); }

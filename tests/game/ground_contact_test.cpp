@@ -60,7 +60,7 @@ TEST_F(GroundContact, TheFirstRowThatHoldsGivesTheVerdict)
         g_heightMap[241 * 1024 + 300] = 20; // ground above the aircraft in every case
         c.shape(g_aircraft);
         // The verdict without drawing, as the settings search judges flights.
-        const char* verdict = GroundContactVerdict(g_aircraft);
+        const char* verdict = VerdictText(GroundContactVerdict(g_aircraft));
         EXPECT_STREQ(verdict ? verdict : "none", c.message) << c.name;
         std::vector<DrawnText> drawn = Judge();
         int x = std::string(c.message) == "Nice landing!" ? 330 : 310;
@@ -77,7 +77,7 @@ TEST_F(GroundContact, ExactlyAtTheGroundIsNoContact)
     Touchdown();
     g_heightMap[241 * 1024 + 300] = 3;
     g_aircraft.position.y = 3;
-    EXPECT_EQ(GroundContactVerdict(g_aircraft), nullptr);
+    EXPECT_EQ(GroundContactVerdict(g_aircraft), VERDICT_NONE);
     EXPECT_TRUE(Judge().empty());
     EXPECT_TRUE(g_flying);
     g_aircraft.position.y = 2.999f;

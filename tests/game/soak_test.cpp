@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 
+#include "app/shell.h"
 #include "game_fixture.h"
 
 namespace {
@@ -86,8 +87,7 @@ TEST_F(Soak, RandomFlyingStaysFinite)
             MainWindowProc(nullptr, MSG_JOY1MOVE, 0, (intptr_t)(random() & 0xFFFFFFFFu));
         clock += (uint32_t)(g_frameTime * 1000);
         SetClockMilliseconds(clock);
-        PollKeyboard();
-        DrawFrame();
+        RunFrame({nullptr, true, true});
         if (frame == 0)
             objectsAtStart = LiveGlObjects();
 

@@ -11,6 +11,7 @@
 #include <future>
 
 #include "aids/aids_fixture.h"
+#include "app/shell.h"
 #include "sound/sound.h"
 
 namespace {

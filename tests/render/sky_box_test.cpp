@@ -8,6 +8,7 @@
 #include "gl_capture.h"
 #include "program_state.h"
 #include "render/scene.h"
+#include "terrain/terrain.h"
 
 struct SkyVertex {
     float s, t;
@@ -110,7 +111,7 @@ TEST_F(SkyBoxTest, ClampsExactlyTheSixSkyTextures)
     const std::vector<unsigned char> rgb(8 * 8 * 3, 90);
     ASSERT_TRUE(WriteBytesToFile(folder.path + "/Picture.bmp", MakeBmpFile(8, 8, rgb)));
     for (uint32_t& slot : g_textures)
-        ASSERT_TRUE(LoadTexture(&slot, "Picture.bmp"));
+        ASSERT_TRUE(LoadTexture(nullptr, &slot, "Picture.bmp"));
     glEnable(GL_TEXTURE_2D);
     DrawTerrain(g_heightMap);
     DrawSkyBox(500, 0, 500, 2000, 2000, 2000);

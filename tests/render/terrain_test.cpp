@@ -13,6 +13,7 @@
 #include "platform/scripted/scripted.h"
 #include "program_state.h"
 #include "render/scene.h"
+#include "terrain/terrain.h"
 
 class TerrainHeightTest : public ::testing::Test {
 protected:

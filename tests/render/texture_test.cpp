@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 
-#include "app/shell.h"
 #include "bmp_writer.h"
 #include "gl_capture.h"
 #include "platform/scripted/scripted.h"
@@ -12,6 +11,7 @@
 #include "render/scene.h"
 
 static int s_windowStandIn;
+static const WindowHandle MAIN_WINDOW = reinterpret_cast<WindowHandle>(&s_windowStandIn);
 
 class TextureTest : public HeadlessGlTest {
 protected:
@@ -20,7 +20,6 @@ protected:
     {
         ResetProgramState();
         HeadlessGlTest::SetUp();
-        g_window = reinterpret_cast<WindowHandle>(&s_windowStandIn);
     }
     void WritePicture(const char* name, int width, int height, const std::vector<unsigned char>& rgb)
     {
@@ -52,7 +51,7 @@ TEST_F(TextureTest, PowerOfTwoPictureIsLevelZeroTexelForTexel)
         7,   8,  9,  11, 12,  13, 14, 15, 16,  17, 18, 19,   // third
         21,  22, 23, 24, 25,  26, 27, 28, 29,  31, 32, 33};  // top
     WritePicture("Four.bmp", 4, 4, rgb);
-    ASSERT_TRUE(LoadTexture(&g_textures[TEX_TERRAIN], "Four.bmp"));
+    ASSERT_TRUE(LoadTexture(nullptr, &g_textures[TEX_TERRAIN], "Four.bmp"));
     ASSERT_NE(0u, g_textures[TEX_TERRAIN]);
     glBindTexture(GL_TEXTURE_2D, g_textures[TEX_TERRAIN]);
     ASSERT_EQ(4, LevelSide(0, GL_TEXTURE_WIDTH));
@@ -70,7 +69,7 @@ TEST_F(TextureTest, ThreeByTwoPictureKeepsBothRows)
     const std::vector<unsigned char> rgb = {200, 10, 20, 200, 10, 20, 200, 10, 20,
                                             30, 40, 250, 30, 40, 250, 30, 40, 250};
     WritePicture("Small.bmp", 3, 2, rgb);
-    ASSERT_TRUE(LoadTexture(&g_textures[TEX_AC_FRONT], "Small.bmp"));
+    ASSERT_TRUE(LoadTexture(nullptr, &g_textures[TEX_AC_FRONT], "Small.bmp"));
     glBindTexture(GL_TEXTURE_2D, g_textures[TEX_AC_FRONT]);
     ASSERT_EQ(4, LevelSide(0, GL_TEXTURE_WIDTH));
     ASSERT_EQ(2, LevelSide(0, GL_TEXTURE_HEIGHT));
@@ -87,7 +86,7 @@ TEST_F(TextureTest, ThreeByTwoPictureKeepsBothRows)
 TEST_F(TextureTest, OddSizedPictureGetsCompleteMipmapChainAndDrawsTextured)
 {
     WritePicture("Odd.bmp", 100, 60, SolidPicture(100, 60, 200, 100, 50));
-    ASSERT_TRUE(LoadTexture(&g_textures[TEX_SKY_TOP], "Odd.bmp"));
+    ASSERT_TRUE(LoadTexture(nullptr, &g_textures[TEX_SKY_TOP], "Odd.bmp"));
     glBindTexture(GL_TEXTURE_2D, g_textures[TEX_SKY_TOP]);
     // 128 x 64 down to 1 x 1: eight levels.
     for (GLint level = 0, width = 128, height = 64; level < 8; level++) {
@@ -131,20 +130,20 @@ TEST_F(TextureTest, OddSizedPictureGetsCompleteMipmapChainAndDrawsTextured)
 
 TEST_F(TextureTest, MissingFileShowsOneBoxOwnedByTheMainWindow)
 {
-    EXPECT_FALSE(LoadTexture(&g_textures[TEX_SKY_TOP], "Top.bmp"));
+    EXPECT_FALSE(LoadTexture(MAIN_WINDOW, &g_textures[TEX_SKY_TOP], "Top.bmp"));
     EXPECT_EQ(0u, g_textures[TEX_SKY_TOP]);
     ASSERT_EQ(1u, ShownMessageBoxes().size());
     const ShownMessageBox& box = ShownMessageBoxes()[0];
     EXPECT_EQ("Unable to load BMP File!", box.text);
     EXPECT_EQ("Error", box.caption);
     EXPECT_EQ(BOX_OK_ERROR, box.kind);
-    EXPECT_EQ(g_window, box.owner);
+    EXPECT_EQ(MAIN_WINDOW, box.owner);
 }
 
 TEST_F(TextureTest, FifoInPlaceOfAPictureCountsAsMissing)
 {
     ASSERT_EQ(0, mkfifo("Top.bmp", 0644));
-    EXPECT_FALSE(LoadTexture(&g_textures[TEX_SKY_TOP], "Top.bmp"));
+    EXPECT_FALSE(LoadTexture(nullptr, &g_textures[TEX_SKY_TOP], "Top.bmp"));
     EXPECT_EQ(0u, g_textures[TEX_SKY_TOP]);
     ASSERT_EQ(1u, ShownMessageBoxes().size());
     EXPECT_EQ("Unable to load BMP File!", ShownMessageBoxes()[0].text);
@@ -154,7 +153,7 @@ TEST_F(TextureTest, FifoInPlaceOfAPictureCountsAsMissing)
 TEST_F(TextureTest, NameInOtherLetterCaseIsFoundWhenTheExactOneIsMissing)
 {
     WritePicture("ACFRONT.BMP", 2, 2, SolidPicture(2, 2, 10, 20, 30));
-    EXPECT_TRUE(LoadTexture(&g_textures[TEX_AC_FRONT], "acfront.bmp"));
+    EXPECT_TRUE(LoadTexture(nullptr, &g_textures[TEX_AC_FRONT], "acfront.bmp"));
     EXPECT_NE(0u, g_textures[TEX_AC_FRONT]);
     EXPECT_TRUE(ShownMessageBoxes().empty());
 }
@@ -162,14 +161,14 @@ TEST_F(TextureTest, NameInOtherLetterCaseIsFoundWhenTheExactOneIsMissing)
 TEST_F(TextureTest, FileThatIsNoPictureFailsQuietly)
 {
     folder.Write("Top.bmp", "this is not a bitmap, only some text");
-    EXPECT_FALSE(LoadTexture(&g_textures[TEX_SKY_TOP], "Top.bmp"));
+    EXPECT_FALSE(LoadTexture(nullptr, &g_textures[TEX_SKY_TOP], "Top.bmp"));
     EXPECT_EQ(0u, g_textures[TEX_SKY_TOP]);
     EXPECT_TRUE(ShownMessageBoxes().empty());
 }
 
 TEST_F(TextureTest, NullNameFailsWithoutABox)
 {
-    EXPECT_FALSE(LoadTexture(&g_textures[TEX_TERRAIN], nullptr));
+    EXPECT_FALSE(LoadTexture(nullptr, &g_textures[TEX_TERRAIN], nullptr));
     EXPECT_EQ(0u, g_textures[TEX_TERRAIN]);
     EXPECT_TRUE(ShownMessageBoxes().empty());
 }
@@ -178,7 +177,7 @@ TEST_F(TextureTest, UnpackAlignmentStaysOneAfterLoading)
 {
     WritePicture("Odd.bmp", 5, 3, SolidPicture(5, 3, 1, 2, 3));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    ASSERT_TRUE(LoadTexture(&g_textures[TEX_TERRAIN], "Odd.bmp"));
+    ASSERT_TRUE(LoadTexture(nullptr, &g_textures[TEX_TERRAIN], "Odd.bmp"));
     GLint alignment = 0;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     EXPECT_EQ(1, alignment);

@@ -17,6 +17,7 @@
 #include "platform/scripted/scripted.h"
 #include "program_state.h"
 #include "render/scene.h"
+#include "terrain/terrain.h"
 #include "replay/replay.h"
 #include "text_capture.h"
 
@@ -132,7 +133,7 @@ TEST_F(Pilot, AFlightIsRecordedFromItsLaunchToItsVerdictAndFliesAgainBitForBit)
     ASSERT_GT(verdictFrame, 0) << "the dive never reached the ground";
     const FlightRecording* flight = LastFlight();
     ASSERT_NE(nullptr, flight);
-    EXPECT_EQ(FlightVerdict(), flight->verdict);
+    EXPECT_STREQ(VerdictText(GroundContactVerdict(g_aircraft)), flight->verdict.c_str());
     EXPECT_EQ(0u, flight->verdict.find("CRASH! -- "));
     // From the frame L was first polled in to the verdict's.
     EXPECT_EQ((size_t)(verdictFrame - WARM_UP_FRAMES), flight->frames.size());

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/shell.h"
 #include "game/game_fixture.h"
+#include "handed_sound.h"
 #include "sound/sound.h"
 
 namespace {
@@ -16,7 +18,7 @@ struct SoundFeedFrames : GameFrames {
         GameFrames::SetUp();
         setenv("XDG_CONFIG_HOME", configHome.path.c_str(), 1);
     }
-    const SoundParameters& Last() const { return HandedSoundParameters().back(); }
+    SoundParameters Last() const { return HandedSoundParameters().back(); }
     // Lands the aircraft on flat ground as the ground-contact rows see it.
     void Touchdown(float speed, float thrust)
     {

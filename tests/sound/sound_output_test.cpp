@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "app/shell.h"
+#include "game/frame.h"
+#include "handed_sound.h"
 #include "platform/scripted/scripted.h"
 #include "program_state.h"
 #include "sound/sound.h"

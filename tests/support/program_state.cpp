@@ -8,6 +8,7 @@
 #include "game/frame.h"
 #include "platform/scripted/scripted.h"
 #include "render/scene.h"
+#include "terrain/terrain.h"
 #include "replay/replay.h"
 #include "sound/sound.h"
 
@@ -39,6 +40,7 @@ void ResetProgramState()
     ResetAids();
     g_soundOn = true;
     g_soundChosen = true;
-    g_soundFeed = SoundFeed();
+    ForgetSoundRecord();
+    ForgetHeldKeys();
     ForgetFlights();
 }

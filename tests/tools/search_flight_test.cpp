@@ -15,6 +15,7 @@
 #include "platform/scripted/scripted.h"
 #include "program_state.h"
 #include "render/scene.h"
+#include "terrain/terrain.h"
 #include "tools/search_flight.h"
 
 namespace {
@@ -129,8 +130,7 @@ struct SearchFlight : ::testing::Test {
                 HoldKey(keys.held[i], true);
             clock += (uint32_t)std::lround(g_frameSeconds * 1000);
             SetClockMilliseconds(clock);
-            PollKeyboard();
-            DrawFrame();
+            RunFrame({nullptr, true, true});
             ExpectSameFrameState(searched[frame], TakeFrameState(), frame);
         }
         std::filesystem::current_path(previous);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/shell.h"
+#include "game/frame.h"
 #include "flight/aircraft.h"
 #include "joystick_setup/joystick_setup.h"
 #include "tests/joystick_setup/setup_files.h"

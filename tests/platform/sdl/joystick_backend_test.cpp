@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/shell.h"
+#include "game/frame.h"
 #include "flight/aircraft.h"
 
 namespace {

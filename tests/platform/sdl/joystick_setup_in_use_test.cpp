@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/shell.h"
+#include "game/frame.h"
 #include "flight/aircraft.h"
 
 #include "joystick_setup/joystick_setup.h"

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "sdl_fixture.h"
+#include "sound/sound.h"
 
 namespace {
 
@@ -13,9 +14,9 @@ std::atomic<float> s_throttle;
 std::atomic<int> s_count, s_rate;
 
 // Runs on SDL's audio thread: notes what it was given and plays silence.
-void Record(const SoundParameters& parameters, float* samples, int count, int sampleRate)
+void Record(const void* record, float* samples, int count, int sampleRate)
 {
-    s_throttle = parameters.throttle;
+    s_throttle = static_cast<const SoundParameters*>(record)->throttle;
     s_count = count;
     s_rate = sampleRate;
     for (int i = 0; i < count; i++)
@@ -70,7 +71,7 @@ TEST_F(SdlSoundOutput, EachRecordHandedOverReachesTheAudioThread)
     SoundParameters parameters = SoundParameters();
     for (float throttle : {0.4f, 0.6f, 1.0f}) {
         parameters.throttle = throttle;
-        HandSoundParameters(parameters);
+        HandSoundRecord(&parameters, sizeof parameters);
         EXPECT_TRUE(Heard(throttle)) << throttle;
     }
     EXPECT_EQ(s_count, 960);
@@ -99,7 +100,7 @@ TEST_F(SdlSoundOutput, ADeviceThatGoesAwayIsOneLineAndSilence)
     EXPECT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_STOPPED);
     SoundParameters parameters = SoundParameters();
     parameters.throttle = 1;
-    HandSoundParameters(parameters); // the frame goes on handing over, to nobody
+    HandSoundRecord(&parameters, sizeof parameters); // the frame goes on handing over, to nobody
     int calls = s_calls;
     SDL_Delay(60);
     EXPECT_EQ(s_calls, calls);
@@ -114,7 +115,8 @@ TEST_F(SdlSoundOutput, NoDeviceIsOneLineNamingSdlsReason)
     EXPECT_EQ(said.find("zephyr: flying without sound: "), 0u) << said;
     EXPECT_NE(said.find("none-such"), std::string::npos) << said;
     EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
-    HandSoundParameters(SoundParameters());
+    SoundParameters parameters = SoundParameters();
+    HandSoundRecord(&parameters, sizeof parameters);
     SDL_Delay(60);
     EXPECT_EQ(s_calls, 0);
 }

@@ -1,10 +1,8 @@
 // The frame's side of the sound: once a frame, the record of what is to be
-// heard, worked out from the game as the frame left it, and handed over to the
-// sound output. The events are counted here, on the frame's thread.
-#include <cstring>
-
+// heard, worked out from the game as the frame left it and from what the
+// frame found. The events are counted here, on the frame's thread; the
+// frame's owner hands the record over.
 #include "aids/aids.h"
-#include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
 #include "prefs/preferences.h"
@@ -12,17 +10,23 @@
 
 bool g_soundOn = true;
 bool g_soundChosen = true;
-SoundFeed g_soundFeed;
 
-static bool IsCrash(const char* verdict) { return strncmp(verdict, "CRASH!", 6) == 0; }
+// What the record remembers from one frame to the next to count the events.
+struct SoundMemory {
+    SoundParameters parameters = SoundParameters(); // the record made last
+    Verdict lastVerdict = VERDICT_NONE;             // the verdict the last frame showed
+    float lastLaps = 0;                             // g_laps in the last frame
+    bool lastCue = false;                           // the flare cue showed in the last frame
+};
+static SoundMemory s_memory;
 
 // A verdict counts once when it appears, and again when it changes, as a
 // landing does into a propeller strike when the throttle is opened on the ground.
-static void CountVerdict(SoundParameters& parameters, const char* verdict)
+static void CountVerdict(SoundParameters& parameters, Verdict verdict)
 {
-    const char* last = g_soundFeed.lastVerdict;
-    g_soundFeed.lastVerdict = verdict;
-    if (!verdict || (last && strcmp(last, verdict) == 0))
+    Verdict last = s_memory.lastVerdict;
+    s_memory.lastVerdict = verdict;
+    if (!verdict || last == verdict)
         return;
     if (IsCrash(verdict))
         parameters.crashes++;
@@ -33,8 +37,8 @@ static void CountVerdict(SoundParameters& parameters, const char* verdict)
 // A re-launch sets the laps back to 0, which counts nothing.
 static void CountLaps(SoundParameters& parameters)
 {
-    float last = g_soundFeed.lastLaps;
-    g_soundFeed.lastLaps = g_laps;
+    float last = s_memory.lastLaps;
+    s_memory.lastLaps = g_laps;
     if (!(g_laps > last))
         return;
     if (last < RACE_LAPS && g_laps >= RACE_LAPS)
@@ -46,15 +50,15 @@ static void CountLaps(SoundParameters& parameters)
 // The flare cue counts each time it comes up, not in every frame it shows.
 static void CountFlareCue(SoundParameters& parameters, const Aircraft& aircraft)
 {
-    bool showing = FlareCueShowing(aircraft);
-    if (showing && !g_soundFeed.lastCue)
+    bool showing = FlareCueShowing(aircraft, g_flying);
+    if (showing && !s_memory.lastCue)
         parameters.flareCues++;
-    g_soundFeed.lastCue = showing;
+    s_memory.lastCue = showing;
 }
 
-void FeedSound(const Aircraft& aircraft, const Judgement& judgement)
+const SoundParameters& MakeSoundRecord(const Aircraft& aircraft, const FrameFindings& findings)
 {
-    SoundParameters& parameters = g_soundFeed.parameters;
+    SoundParameters& parameters = s_memory.parameters;
     parameters.on = g_soundOn;
     parameters.flying = g_flying;
     parameters.throttle = g_fullThrust > 0 ? aircraft.thrust / g_fullThrust : 0;
@@ -66,11 +70,19 @@ void FeedSound(const Aircraft& aircraft, const Judgement& judgement)
     // heard once it is back on, whichever records the audio thread read.
     SoundParameters unheard = parameters;
     SoundParameters& counts = g_soundOn ? parameters : unheard;
-    CountVerdict(counts, ShownVerdict(judgement));
+    CountVerdict(counts, findings.shown);
     CountLaps(counts);
     CountFlareCue(counts, aircraft);
-    HandSoundParameters(parameters);
+    return parameters;
 }
+
+void HandOverSound(const FrameFindings& findings)
+{
+    const SoundParameters& record = MakeSoundRecord(g_aircraft, findings);
+    HandSoundRecord(&record, sizeof record);
+}
+
+void ForgetSoundRecord() { s_memory = SoundMemory(); }
 
 void ToggleSound()
 {

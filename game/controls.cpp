@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "aids/aids.h"
-#include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
+#include "platform/platform.h"
 
 bool g_flying;
 bool g_launched;
@@ -35,6 +35,12 @@ static int s_padThrottle = NO_PAD_THROTTLE;
 // held all the way: quick enough for a go-around, slow enough to set by feel.
 static const float PAD_THROTTLE_SWEEP = 2.0f; // s
 
+// The one writer of the throttle: no key, stick or pad sets it outside 0 to full.
+static void SetThrust(Aircraft& aircraft, float thrust)
+{
+    aircraft.thrust = thrust < 0 ? 0 : thrust > g_fullThrust ? g_fullThrust : thrust;
+}
+
 // Real transmitters refuse to start with the throttle open; so does the launch.
 static bool ThrottleStickOpen() { return g_joystickEnabled && s_throttleStickSeen && s_throttleStick > 0; }
 
@@ -54,8 +60,7 @@ static void MovePadThrottle(Aircraft& aircraft)
         return;
     int travel = position > PAD_THROTTLE_LET_GO ? PAD_THROTTLE_FULL_UP - PAD_THROTTLE_LET_GO : PAD_THROTTLE_LET_GO;
     float deflection = (float)(position - PAD_THROTTLE_LET_GO) / travel;
-    float thrust = aircraft.thrust + deflection * g_fullThrust * g_frameTime / PAD_THROTTLE_SWEEP;
-    aircraft.thrust = thrust < 0 ? 0 : thrust > g_fullThrust ? g_fullThrust : thrust;
+    SetThrust(aircraft, aircraft.thrust + deflection * g_fullThrust * g_frameTime / PAD_THROTTLE_SWEEP);
 }
 
 // Key rows in the order they are examined; a later row wins when two held
@@ -66,34 +71,35 @@ void PollKeyboard()
     // Read once: J and K act on the arrow keys from the next frame on.
     bool keyboardSteering = !g_joystickEnabled;
 
-    if (keyboardSteering && IsKeyDown(VKEY_UP))
+    if (keyboardSteering && KeyHeld(KEY_NOSE_DOWN))
         aircraft.elevatorInput = -26 * aircraft.elevatorRate;
-    if (keyboardSteering && IsKeyDown(VKEY_DOWN))
+    if (keyboardSteering && KeyHeld(KEY_NOSE_UP))
         aircraft.elevatorInput = 22 * aircraft.elevatorRate;
-    if (keyboardSteering && IsKeyDown(VKEY_LEFT))
+    if (keyboardSteering && KeyHeld(KEY_ROLL_LEFT))
         aircraft.aileronInput = -40 * aircraft.aileronRate;
-    if (keyboardSteering && IsKeyDown(VKEY_RIGHT))
+    if (keyboardSteering && KeyHeld(KEY_ROLL_RIGHT))
         aircraft.aileronInput = 40 * aircraft.aileronRate;
     bool throttleKey = false;
     const struct {
-        int key;
+        KeyAction key;
         float share;
-    } THROTTLE_KEYS[] = {{'1', 0}, {'2', 0.4f}, {'3', 0.6f}, {'4', 0.8f}, {'5', 1}};
+    } THROTTLE_KEYS[] = {{KEY_THROTTLE_OFF, 0}, {KEY_THROTTLE_40, 0.4f}, {KEY_THROTTLE_60, 0.6f},
+                         {KEY_THROTTLE_80, 0.8f}, {KEY_THROTTLE_FULL, 1}};
     MovePadThrottle(aircraft);
     for (const auto& step : THROTTLE_KEYS)
-        if (IsKeyDown(step.key)) {
-            aircraft.thrust = g_fullThrust * step.share;
+        if (KeyHeld(step.key)) {
+            SetThrust(aircraft, g_fullThrust * step.share);
             throttleKey = true;
         }
     if (throttleKey)
         TakeThrottleForKeys();
-    if (IsKeyDown('H'))
+    if (KeyHeld(KEY_SHOW_READOUTS))
         g_hudVisible = true;
-    if (IsKeyDown('N'))
+    if (KeyHeld(KEY_HIDE_READOUTS))
         g_hudVisible = false;
     if (!g_joystickEnabled)
         g_throttleCheck = false;
-    bool launchKey = IsKeyDown('L');
+    bool launchKey = KeyHeld(KEY_LAUNCH);
     if (launchKey && !g_launched && ThrottleStickOpen())
         g_throttleCheck = true;
     else if (launchKey || (g_throttleCheck && !ThrottleStickOpen())) {
@@ -103,26 +109,26 @@ void PollKeyboard()
         g_launched = true;
         g_raceClockRunning = true;
     }
-    if (IsKeyDown('P')) {
+    if (KeyHeld(KEY_PAUSE)) {
         g_throttleCheck = false;
         g_flying = false;
         g_raceClockRunning = false;
     }
-    if (IsKeyDown('R'))
+    if (KeyHeld(KEY_RELAUNCH))
         Relaunch();
-    if (IsKeyDown(VKEY_F1))
+    if (KeyHeld(KEY_VIEW_1))
         g_viewMode = 1;
-    if (IsKeyDown(VKEY_F2))
+    if (KeyHeld(KEY_VIEW_2))
         g_viewMode = 2;
-    if (IsKeyDown(VKEY_F3))
+    if (KeyHeld(KEY_VIEW_3))
         g_viewMode = 3;
-    if (IsKeyDown('A'))
+    if (KeyHeld(KEY_TRIM_NOSE_UP))
         aircraft.elevatorTrim = aircraft.elevatorTrim + 0.1f;
-    if (IsKeyDown('Q'))
+    if (KeyHeld(KEY_TRIM_NOSE_DOWN))
         aircraft.elevatorTrim = aircraft.elevatorTrim - 0.1f;
-    if (IsKeyDown('J'))
+    if (KeyHeld(KEY_JOYSTICK_STEERING))
         g_joystickEnabled = true;
-    if (IsKeyDown('K'))
+    if (KeyHeld(KEY_KEYBOARD_STEERING))
         g_joystickEnabled = false;
     PollAidKeys();
 }
@@ -190,7 +196,26 @@ void ApplyThrottlePosition(intptr_t position)
     if (s_keysHoldThrottle && std::abs(s_throttleStick - s_throttleHeldAt) <= THROTTLE_DEAD_ZONE)
         return;
     s_keysHoldThrottle = false;
-    g_aircraft.thrust = g_fullThrust * (float)s_throttleStick / THROTTLE_FULL;
+    SetThrust(g_aircraft, g_fullThrust * (float)s_throttleStick / THROTTLE_FULL);
+}
+
+bool ApplyDeviceMessage(uint32_t id, intptr_t lParam)
+{
+    switch (id) {
+    case MSG_JOY1MOVE:
+        ApplyJoystickPosition(lParam);
+        return true;
+    case MSG_JOY1ZMOVE:
+        ApplyThrottlePosition(lParam);
+        return true;
+    case MSG_JOY1LOST:
+        LoseJoystick();
+        return true;
+    case MSG_PADTHROTTLE:
+        ApplyPadThrottle(lParam);
+        return true;
+    }
+    return false;
 }
 
 void ApplyPadThrottle(intptr_t position) { s_padThrottle = (int)(position & (PAD_THROTTLE_ON_RIGHT | 0xFFFF)); }

@@ -8,10 +8,8 @@
 #include <type_traits>
 
 #include "aids/aids.h"
-#include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
-#include "replay/replay.h"
 
 static_assert(std::is_trivially_copyable<Aircraft>::value && sizeof(Aircraft) % 4 == 0,
               "the aircraft record is kept as whole words");
@@ -81,14 +79,15 @@ static void VisitFlightState(StateWords& words)
     }
     words.Bool(g_aids.trainer);
     words.Bool(g_aids.slowMotion);
-    AidMemory memory = ReadAidMemory();
+    TrainerMemory memory;
+    ReadTrainerMemory(&memory);
     words.Float(memory.lastBank);
     words.Float(memory.lastPitch);
     words.Bool(memory.measured);
-    words.Bool(memory.trainerKeyDown);
-    words.Bool(memory.slowKeyDown);
+    words.Bool(g_keyHeld[KEY_TRAINER]);
+    words.Bool(g_keyHeld[KEY_SLOW_MOTION]);
     if (!words.saving)
-        SetAidMemory(memory);
+        SetTrainerMemory(memory);
 }
 
 void SaveFlightState(std::vector<uint32_t>* words)
@@ -118,4 +117,3 @@ bool RestoreFlightState(const std::vector<uint32_t>& words)
     return true;
 }
 
-uint32_t AircraftCheck() { return Fnv1a(&g_aircraft, sizeof g_aircraft); }

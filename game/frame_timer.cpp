@@ -4,16 +4,18 @@
 #include <cstdio>
 
 #include "aids/aids.h"
-#include "app/shell.h"
 #include "flight/aircraft.h"
+#include "game/frame.h"
+#include "platform/platform.h"
 
 static float framesThisSecond;
 static float lastSecondMark; // s
 static char frameTitle[64];
 static float appliedClockRate = 1;
 
-void TickFrameTimer()
+const char* TickFrameTimer()
 {
+    const char* title = nullptr;
     float now = (float)(ReadMilliseconds() * 0.001f);
     framesThisSecond += 1;
     // Strictly more than a second: a difference of exactly one does not count.
@@ -23,7 +25,7 @@ void TickFrameTimer()
         // Two frames or fewer would make a step too coarse to fly; keep the last one.
         if (framesThisSecond > 2)
             g_frameTime = appliedClockRate / framesThisSecond;
-        SetWindowTitle(g_window, frameTitle);
+        title = frameTitle;
         framesThisSecond = 0;
     }
     // A new clock rate applies from this frame on, not from the next second.
@@ -31,6 +33,7 @@ void TickFrameTimer()
         g_frameTime = g_frameTime * (ClockRate() / appliedClockRate);
         appliedClockRate = ClockRate();
     }
+    return title;
 }
 
 FrameTimerState ReadFrameTimer() { return {framesThisSecond, lastSecondMark, appliedClockRate}; }
