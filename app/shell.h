@@ -36,7 +36,25 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t id, uintptr_t wParam, intp
 void RunLoopFrame();
 
 void StartUp(WindowHandle window);
-// The part of start-up that decides the flight, and all the settings search
-// repeats: the aircraft at its launch point, the pylons placed, the settings
-// file read and, racing, the race view and launch state.
-void PrepareFlight();
+
+// ---- The sound: the record each drawn frame hands over, made from what the
+// frame found, and the pilot's switch.
+struct FrameFindings;
+// Worked out from the game as this frame left it; counts the events.
+struct Aircraft;
+struct SoundParameters;
+const SoundParameters& MakeSoundRecord(const Aircraft& aircraft, const FrameFindings& findings);
+// The owner's hand-over of a drawn frame's record to the sound output.
+void HandOverSound(const FrameFindings& findings);
+// The event counts' memory forgotten, as at program start.
+void ForgetSoundRecord();
+// The M key: the sound switched, and the choice remembered.
+void ToggleSound();
+// Sound on or off in this run: true at program start; --no-sound clears it
+// before start-up, a preferences file that says "sound = off" at start-up,
+// and M switches it.
+extern bool g_soundOn;
+// The pilot's standing choice, which the preferences file remembers: true at
+// program start, read from the file at start-up, set by M. --no-sound
+// leaves it alone, so one silent run is not remembered.
+extern bool g_soundChosen;

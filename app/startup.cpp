@@ -43,20 +43,3 @@ void StartUp(WindowHandle window)
     PrepareFlight();
     ReadPreferences();
 }
-
-void PrepareFlight()
-{
-    PlaceAtStartPoint(g_aircraft);
-    g_pylons[0].position = Vector3(270, 0, 350);
-    g_pylons[0].kind = 4;
-    g_pylons[1].position = Vector3(600, 0, 350);
-    g_pylons[1].kind = 2;
-
-    // Only the settings file says whether this is a race, so the race launch
-    // state comes after it. No flag changes: the aircraft waits for L.
-    ReadSettingsFile();
-    if (g_raceMode == 1) {
-        g_viewMode = 2;
-        WriteRaceLaunchState(g_aircraft);
-    }
-}

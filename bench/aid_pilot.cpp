@@ -38,7 +38,6 @@
 #include <vector>
 
 #include "aids/aids.h"
-#include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
 #include "platform/scripted/scripted.h"

@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include "aids/aids.h"
-#include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
 #include "platform/scripted/scripted.h"

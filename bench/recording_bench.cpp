@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
 #include "platform/scripted/scripted.h"

@@ -136,17 +136,6 @@ void Relaunch();
 // remembered choice that changes is written to the preferences file. In a
 // race G does nothing.
 void PollAidKeys();
-// The M key: the sound switched, and the choice remembered.
-void ToggleSound();
-// Sound on or off in this run: true at program start; --no-sound clears it
-// before start-up, a preferences file that says "sound = off" at start-up,
-// and M switches it.
-extern bool g_soundOn;
-// The pilot's standing choice, which the preferences file remembers: true at
-// program start, read from the file at start-up, set by M. --no-sound
-// leaves it alone, so one silent run is not remembered.
-extern bool g_soundChosen;
-
 // ---- The frame timer: the frame rate once a second, and the physics step.
 // Counts the frame; once a second sets g_frameTime, and returns the window
 // title's new text then ("Current Frames Per Second: %d"), else null.
@@ -186,6 +175,11 @@ struct Camera {
 };
 extern Camera g_camera;
 
+// The part of start-up that decides the flight, and all the settings search
+// repeats: the aircraft at its launch point, the pylons placed, the settings
+// file read and, racing, the race view and launch state.
+void PrepareFlight();
+
 // ---- One frame.
 // What the state-changing steps of a frame found, for the drawing that follows them.
 struct Judgement {
@@ -221,15 +215,6 @@ float ViewerDistance(const Aircraft& aircraft);
 // ft/s at which the aircraft nears the eye of view 1 or 2, negative going
 // away; 0 in view 3, whose eye rides with it.
 float ViewerClosingSpeed(const Aircraft& aircraft);
-
-// ---- The sound record the frame's findings make, for the owner to hand over.
-// Worked out from the game as this frame left it; counts the events.
-struct SoundParameters;
-const SoundParameters& MakeSoundRecord(const Aircraft& aircraft, const FrameFindings& findings);
-// The owner's hand-over of a drawn frame's record to the sound output.
-void HandOverSound(const FrameFindings& findings);
-// The event counts' memory forgotten, as at program start.
-void ForgetSoundRecord();
 
 // ---- The flight state: every value a frame reads that an earlier frame
 // wrote, as words: the aircraft record, the physics step and the frame

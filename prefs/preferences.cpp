@@ -10,7 +10,7 @@
 
 #include "aids/aids.h"
 #include "platform/posix/files.h"
-#include "game/frame.h"
+#include "app/shell.h"
 
 static const size_t MAX_LINE = 256;
 // The file is a few hundred bytes: anything much larger is no preferences

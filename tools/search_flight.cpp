@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
 #include "platform/scripted/scripted.h"

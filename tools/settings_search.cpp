@@ -47,7 +47,6 @@
 #include <string>
 #include <vector>
 
-#include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
 #include "platform/scripted/scripted.h"

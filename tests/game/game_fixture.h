@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
 #include "platform/scripted/scripted.h"

@@ -3,6 +3,7 @@
 // frame found. The events are counted here, on the frame's thread; the
 // frame's owner hands the record over.
 #include "aids/aids.h"
+#include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
 #include "prefs/preferences.h"
