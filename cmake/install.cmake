@@ -66,7 +66,15 @@ install(FILES ${CMAKE_BINARY_DIR}/${ZEPHYR_APP_ID}.metainfo.xml DESTINATION shar
 # in the gzip header, so that two builds of one source give the same package.
 # The changelog's entry names the release it is built on (bookworm, trixie).
 find_program(ZEPHYR_GZIP gzip REQUIRED)
-configure_file(${CMAKE_SOURCE_DIR}/data-src/zephyr.6.in ${CMAKE_BINARY_DIR}/zephyr.6 @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/data-src/zephyr.6.in ${CMAKE_BINARY_DIR}/zephyr.6.in @ONLY)
+# The KEYS section comes from the key table the program itself reads.
+add_executable(zephyr_make_manual ${CMAKE_SOURCE_DIR}/tools/make_manual.cpp ${CMAKE_SOURCE_DIR}/game/key_table.cpp)
+target_include_directories(zephyr_make_manual PRIVATE ${CMAKE_SOURCE_DIR})
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/zephyr.6
+  COMMAND zephyr_make_manual ${CMAKE_BINARY_DIR}/zephyr.6.in ${CMAKE_BINARY_DIR}/zephyr.6
+  DEPENDS zephyr_make_manual ${CMAKE_BINARY_DIR}/zephyr.6.in
+  COMMENT "Writing the manual page's keys from the key table"
+  VERBATIM)
 set(ZEPHYR_DISTRIBUTION UNRELEASED)
 if(EXISTS /etc/os-release)
   file(STRINGS /etc/os-release zephyr_codename REGEX "^VERSION_CODENAME=")

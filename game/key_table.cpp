@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "game/frame.h"
-#include "platform/platform.h"
+#include "platform/platform.h" // the key codes only
 
 const KeyBinding KEY_TABLE[KEY_ACTION_COUNT] = {
     {'L', KEY_FLIES},         {'P', KEY_FLIES},          {'R', KEY_FLIES},
@@ -18,25 +18,6 @@ const KeyBinding KEY_TABLE[KEY_ACTION_COUNT] = {
     {'C', KEY_WATCHES},       {'S', KEY_WATCHES},        {'T', KEY_FLIES},         {'G', KEY_FLIES},
     {'M', KEY_WATCHES},       {'W', KEY_PROGRAM},        {VKEY_ESCAPE, KEY_PROGRAM},
 };
-
-bool KeyHeld(KeyAction action) { return IsKeyDown(KEY_TABLE[action].code); }
-
-bool PressedNow(bool down, bool* held)
-{
-    bool pressed = down && !*held;
-    *held = down;
-    return pressed;
-}
-
-bool g_keyHeld[KEY_ACTION_COUNT];
-
-bool KeyPressed(KeyAction action) { return PressedNow(KeyHeld(action), &g_keyHeld[action]); }
-
-void ForgetHeldKeys()
-{
-    for (bool& held : g_keyHeld)
-        held = false;
-}
 
 // A row with no action is the mouse's.
 static const KeyAction NO_KEY = KEY_ACTION_COUNT;
