@@ -13,6 +13,14 @@
 
 static_assert(std::is_trivially_copyable<Aircraft>::value && sizeof(Aircraft) % 4 == 0,
               "the aircraft record is kept as whole words");
+// The records below are visited field by field. A field added to one of them
+// changes its size, and these send whoever added it here to visit it too (or
+// to say why a replay need not start from it).
+static_assert(sizeof(FrameTimerState) == 3 * 4, "visit every field of the frame timer's state");
+static_assert(sizeof(ThrottleStickState) == 5 * 4, "visit every field of the throttle stick's state");
+static_assert(sizeof(Pylon) == sizeof(Vector3) + 2 + 2 + 4, "visit every field of a pylon");
+static_assert(sizeof(TrainerMemory) == 3 * 4, "visit every field of the trainer's memory");
+static_assert(sizeof(AidChoices) == 5, "visit an aid that changes the flight; a seeing aid is the watcher's");
 
 // One list for both directions, so that saving and restoring cannot drift apart.
 struct StateWords {

@@ -2,7 +2,8 @@
 // with every count checked against what is left before anything is taken.
 #include <cstring>
 
-#include "replay/replay.h"
+#include "platform/platform.h"
+#include "replay/flight_file.h"
 
 const char* const FLIGHT_RELAUNCHED = "Re-launched";
 const char* const FLIGHT_QUIT = "Quit";

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "platform/posix/files.h"
-#include "replay/replay.h"
+#include "replay/flight_folder.h"
 
 const char* const FLIGHT_FILE_SUFFIX = ".zflight";
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "replay/replay.h"
+#include "replay/flight_file.h"
 
 static bool SameRecording(const FlightRecording& a, const FlightRecording& b)
 {

@@ -5,7 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "replay/replay.h"
+#include "platform/platform.h"
+#include "replay/flight_file.h"
 
 // A small flight that uses every part of the format: keys that change and
 // stay, several clock readings, joystick moves, the largest counts.

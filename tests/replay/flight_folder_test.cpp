@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "replay/replay.h"
+#include "replay/flight_folder.h"
 #include "working_folder.h"
 
 // XDG_STATE_HOME and HOME as the test sets them, put back afterwards.

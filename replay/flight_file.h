@@ -1,0 +1,46 @@
+// The flight recording format: what a recording holds, and its bytes both
+// ways. The format is described in doc/flight-recording.md.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/tape/tape.h"
+
+struct RecordedFrame {
+    FrameInput input;
+    uint32_t stateCheck; // AircraftCheck of the aircraft after the frame
+};
+
+struct FlightRecording {
+    std::string programVersion;       // ZEPHYR_VERSION of the recording program
+    int raceMode;                     // 0 free flight, 1 pylon race
+    float fullThrust;                 // lb, from the settings file
+    uint32_t terrainCheck;            // Fnv1a of the height map flown over
+    std::vector<uint32_t> startState; // the flight state words before the first frame
+    std::string verdict;              // as the screen showed it, or FLIGHT_RELAUNCHED / FLIGHT_QUIT
+    float finalPosition[3];           // ft, the aircraft's position after the last frame
+    std::vector<RecordedFrame> frames;
+};
+
+// The end of a flight that reached no verdict.
+extern const char* const FLIGHT_RELAUNCHED; // the pilot pressed R
+extern const char* const FLIGHT_QUIT;       // the program ended
+
+// Limits a reader holds every file to; nothing beyond them is allocated.
+const int MAX_STATE_WORDS = 4096;
+const int MAX_VERDICT_LENGTH = 63;
+const int MAX_VERSION_LENGTH = 32;
+
+std::vector<uint8_t> EncodeFlightRecording(const FlightRecording& recording);
+// Any bytes at all: true with *recording filled, or false with *problem
+// saying in a few words what is wrong with them (and *recording unspecified).
+bool DecodeFlightRecording(const uint8_t* data, size_t size, FlightRecording* recording, std::string* problem);
+
+// FNV-1a, 32 bits: the per-frame state check and the terrain check.
+uint32_t Fnv1a(const void* data, size_t size);
+// CRC-32 (the polynomial of zlib and PNG): the file's closing checksum.
+uint32_t Crc32(const uint8_t* data, size_t size);
+// Reads and decodes a file; false with *problem naming what is wrong.
+bool LoadFlightRecording(const char* path, FlightRecording* recording, std::string* problem);
