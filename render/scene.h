@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 
 struct Aircraft;
+struct Vector3;
 
 // Texture slots of g_textures, in the order start-up loads them.
 enum : int {
@@ -46,6 +47,10 @@ void DrawSkyBox(float x, float y, float z, float width, float height, float leng
 
 // Draws aircraft.rotatedPoints with the modelview already translated to its position.
 void DrawAircraftModel(const Aircraft* aircraft);
+
+// The windsock at the field's edge for a wind (ft/s, world axes; only its
+// level part counts); nothing at all in calm air.
+void DrawWindsock(const unsigned char* map, const Vector3& wind);
 
 // Bitmap text. Text positions are window pixels: x = 1 is the leftmost column,
 // y counts rows downward from row 583 of the window (rows counted from the bottom).
