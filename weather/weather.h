@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "flight/vector_math.h"
 
@@ -77,6 +78,11 @@ struct Thermal {
     float strength; // 0 to 1 of its full core lift: each rises, stands and fades
 };
 Thermal ThermalNow(const Weather& weather, double time, int index);
+
+// The readouts' line for the weather, e.g. "Wind 10 mph from W, gusts 40,
+// thermals"; empty in calm. The bearing to the nearest of eight compass points.
+std::string WeatherReading(const Weather& weather);
+const char* CompassPoint(float bearing);
 
 // 64 well-mixed bits for each (seed, stream, index): the one source of the
 // weather's noise, the same on every machine.

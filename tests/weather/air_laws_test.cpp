@@ -287,3 +287,23 @@ TEST(Thermals, RiseFadeWithoutAJumpAndDriftWithTheWind)
         last = w;
     }
 }
+
+TEST(WeatherReading, NamesTheWindAndWhatElseBlows)
+{
+    const struct {
+        Weather weather;
+        const char* reading;
+    } cases[] = {
+        {{}, ""},
+        {{10, 270, 0, false, 0}, "Wind 10 mph from W"},
+        {{25, 0, 0, false, 0}, "Wind 25 mph from N"},
+        {{5, 112, 0, false, 0}, "Wind 5 mph from E"},   // nearer east than south-east
+        {{5, 113, 0, false, 0}, "Wind 5 mph from SE"},
+        {{8, 350, 0, false, 0}, "Wind 8 mph from N"},
+        {{12, 225, 40, true, 0}, "Wind 12 mph from SW, gusts 40, thermals"},
+        {{0, 90, 30, false, 0}, "Wind calm, gusts 30"},
+        {{0, 0, 0, true, 0}, "Wind calm, thermals"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.reading, WeatherReading(c.weather));
+}
