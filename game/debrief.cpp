@@ -7,6 +7,7 @@
 #include "flight/aircraft.h"
 #include "game/frame.h"
 #include "render/scene.h"
+#include "weather/weather.h"
 
 static const float MPH_PER_FOOT_PER_SECOND = 0.68182f;
 static const float SECONDS_PER_MINUTE = 60.0f;
@@ -43,6 +44,11 @@ std::string DebriefLine(const Aircraft& aircraft)
     if (aircraft.position.y > LANDING_FIELD_ALTITUDE)
         line = Format("ground at %.0f ft (max %.0f), ", aircraft.position.y, LANDING_FIELD_ALTITUDE);
     line += Format("%.1f mph (max %.0f), ", mph, LANDING_SPEED_LIMIT * MPH_PER_FOOT_PER_SECOND);
+    // The judge looks at the airspeed; over the ground, into the wind, the
+    // model is slower by the wind, as a pilot sees it.
+    if (!IsCalm(g_weather))
+        line += Format("%.1f mph over the ground, ",
+                       std::hypot(aircraft.velocity.x, aircraft.velocity.z) * MPH_PER_FOOT_PER_SECOND);
     double descent = -aircraft.velocity.y * SECONDS_PER_MINUTE;
     if (descent >= 0)
         line += Format("%.0f ft/min (max %.0f), ", descent, -DESCENT_RATE_LIMIT * SECONDS_PER_MINUTE);

@@ -33,6 +33,13 @@ struct AirState {
     uint32_t draws; // noise numbers drawn so far
 };
 
+// The weather flown today: calm at program start; the preferences set it at
+// start-up, and a replay sets it from its recording with the flight's state.
+extern Weather g_weather;
+// The air's memory: still at program start; the frame moves it on while the
+// model flies; part of the flight's state.
+extern AirState g_air;
+
 // No wind, no gusts, no thermals.
 bool IsCalm(const Weather& weather);
 

@@ -1,6 +1,7 @@
 // The debrief line under a verdict: the figures the judge looked at, each
 // against its limit, and shown only with the readouts.
 #include "game_fixture.h"
+#include "weather/weather.h"
 
 namespace {
 
@@ -49,6 +50,21 @@ TEST_F(Debrief, GivesEachFigureAgainstItsLimit)
         EXPECT_EQ(c.line, DebriefLine(g_aircraft));
         g_heightMap[241 * HEIGHT_MAP_SIDE + 300] = 0;
     }
+}
+
+// With weather chosen the line also gives the speed over the ground: into
+// the wind, slower than through the air by the wind.
+TEST_F(Debrief, InTheWindAlsoGivesTheSpeedOverTheGround)
+{
+    const float wind = 10 * 5280.0f / 3600; // ft/s
+    Touchdown(20, 2, 0, 0, 0);
+    g_aircraft.velocity = Vector3(20 - wind, -2, 0);
+    g_weather.windSpeed = 10;
+    g_weather.windFrom = 90;
+    EXPECT_EQ("13.6 mph (max 18), 3.6 mph over the ground, 120 ft/min (max 498), bank 0 deg, nose level, engine off",
+              DebriefLine(g_aircraft));
+    g_weather = Weather(); // calm: the line as it always was
+    EXPECT_EQ("13.6 mph (max 18), 120 ft/min (max 498), bank 0 deg, nose level, engine off", DebriefLine(g_aircraft));
 }
 
 TEST_F(Debrief, APylonHitSaysWhereAndHowFast)

@@ -1,6 +1,7 @@
 // The frame driver's phases as the pilot meets them.
 #include "app/shell.h"
 #include "game_fixture.h"
+#include "weather/weather.h"
 
 namespace {
 
@@ -122,6 +123,19 @@ TEST_F(FrameDriver, ReadoutsShowWhileHeld)
     EXPECT_TRUE(ShowsAt("13.636", 160, 500));
     Frame({'N'});
     EXPECT_FALSE(Shows("Trim:"));
+}
+
+// The weather's line sits under the readouts while any weather is chosen.
+TEST_F(FrameDriver, TheReadoutsNameTheWeatherWhileThereIsAny)
+{
+    Frame({'H'});
+    EXPECT_FALSE(Shows("Wind"));
+    g_weather.windSpeed = 10;
+    g_weather.windFrom = 270;
+    Frame();
+    EXPECT_TRUE(ShowsAt("Wind 10 mph from W", 440, 520));
+    Frame({'N'});
+    EXPECT_FALSE(Shows("Wind 10 mph from W"));
 }
 
 // A pad's throttle stick springs back to the middle, so the screen says

@@ -11,6 +11,7 @@
 #include "terrain/terrain.h"
 #include "replay/replay.h"
 #include "sound/sound.h"
+#include "weather/weather.h"
 
 void ResetProgramState()
 {
@@ -38,6 +39,8 @@ void ResetProgramState()
     memset(g_heightMap, 0, sizeof g_heightMap);
     g_fontListBase = 0;
     ResetAids();
+    g_weather = Weather();
+    g_air = AirState();
     g_soundOn = true;
     g_soundChosen = true;
     ForgetSoundRecord();
