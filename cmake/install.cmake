@@ -4,7 +4,8 @@
 # hand; its data folder P/share/zephyr, and in it a race/ folder that shows
 # the same files with the race settings as Zephyr.ini (the program reads only
 # its working directory). Then the desktop entry, icons, AppStream metainfo,
-# manual page, copyright and changelog where Debian expects them.
+# manual page, copyright and changelog where Debian expects them. The other
+# flying sites lie in P/share/zephyr/sites/NAME, each with its own race/.
 set(ZEPHYR_LAUNCHER_DIR games)
 set(ZEPHYR_PROGRAM_DIR libexec/zephyr)
 set(ZEPHYR_SHARE_DIR share/zephyr)
@@ -37,6 +38,26 @@ foreach(file IN LISTS ZEPHYR_DATA_FILES)
   endif()
 endforeach()
 install(DIRECTORY ${zephyr_race_links}/ DESTINATION ${ZEPHYR_RACE_DIR})
+
+# Every other site: its own ground, sky and Site.txt, links to the delivered
+# aircraft and settings, and a race folder of its own made the same way.
+foreach(site IN LISTS ZEPHYR_SITES)
+  set(site_folder ${ZEPHYR_DATA_DIR}/sites/${site})
+  file(MAKE_DIRECTORY ${site_folder})
+  foreach(file IN LISTS ZEPHYR_SHARED_FILES)
+    file(CREATE_LINK ../../${file} ${site_folder}/${file} SYMBOLIC)
+  endforeach()
+  file(REMOVE_RECURSE ${site_folder}/race)
+  file(MAKE_DIRECTORY ${site_folder}/race)
+  foreach(file IN LISTS ZEPHYR_SITE_FILES ZEPHYR_SHARED_FILES)
+    if(file STREQUAL "Zephyr.ini")
+      file(CREATE_LINK ../Zephyr-race.ini ${site_folder}/race/Zephyr.ini SYMBOLIC)
+    elseif(NOT file STREQUAL "Zephyr-race.ini")
+      file(CREATE_LINK ../${file} ${site_folder}/race/${file} SYMBOLIC)
+    endif()
+  endforeach()
+endforeach()
+install(DIRECTORY ${ZEPHYR_DATA_DIR}/sites/ DESTINATION ${ZEPHYR_SHARE_DIR}/sites)
 
 # The launcher reaches the program and the data by paths relative to itself,
 # so a moved installation still works.

@@ -2,7 +2,8 @@
 // pilot rely on: file sizes and headers, a low field where the aircraft, the
 // eyes and the pylons are, hills around it, the runway where the picture must
 // put it, sky faces that meet without seams, an aircraft whose top and
-// underside differ, and settings files that the simulator's reader takes as meant.
+// underside differ, and settings files that the simulator's reader takes as
+// meant; then the same of every other flying site, against its Site.txt.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -36,9 +38,9 @@ struct ImageDeleter {
 };
 using Image = std::unique_ptr<RgbImage, ImageDeleter>;
 
-static Image LoadPicture(const std::string& name)
+static Image LoadPicture(const std::string& name, const std::string& folder = DATA_DIR)
 {
-    return Image(LoadBmpImage((DATA_DIR + "/" + name).c_str()));
+    return Image(LoadBmpImage((folder + "/" + name).c_str()));
 }
 
 struct Rgb {
@@ -512,3 +514,286 @@ INSTANTIATE_TEST_SUITE_P(Delivered, SettingsFileTest,
                          [](const ::testing::TestParamInfo<SettingsCase>& info) {
                              return info.param.raceMode == 0 ? std::string("FreeFlight") : std::string("Race");
                          });
+
+// ---- Every flying site, the delivered field among them: what its Site.txt
+// says against its files. The race course and the eye points are the same at
+// every site, so every site must keep them clear and on open ground.
+
+struct SiteFolder {
+    const char* name;
+    std::string path;
+};
+
+static void PrintTo(const SiteFolder& site, std::ostream* out)
+{
+    *out << site.name;
+}
+
+static const SiteFolder SITE_FOLDERS[] = {
+    {"field", DATA_DIR}, {"airfield", DATA_DIR + "/sites/airfield"},
+    {"slope", DATA_DIR + "/sites/slope"}, {"woods", DATA_DIR + "/sites/woods"},
+};
+
+struct Rectangle {
+    double x0, x1, z0, z1;
+};
+
+struct SiteFile {
+    std::string name, about;
+    std::vector<Rectangle> fields, runways;
+    bool hasLake = false;
+    double lakeX = 0, lakeZ = 0, lakeRadius = 0;
+};
+
+static SiteFile ReadSiteFile(const std::string& folder)
+{
+    SiteFile site;
+    std::ifstream in(folder + "/Site.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        Rectangle r = {0, 0, 0, 0};
+        if (word == "name") {
+            words >> site.name;
+        } else if (word == "about") {
+            std::getline(words >> std::ws, site.about);
+        } else if (word == "field" && words >> r.x0 >> r.x1 >> r.z0 >> r.z1) {
+            site.fields.push_back(r);
+        } else if (word == "runway" && words >> r.x0 >> r.x1 >> r.z0 >> r.z1) {
+            site.runways.push_back(r);
+        } else if (word == "lake") {
+            site.hasLake = static_cast<bool>(words >> site.lakeX >> site.lakeZ >> site.lakeRadius);
+        }
+    }
+    return site;
+}
+
+static bool Inside(const Rectangle& r, double margin, int x, int z)
+{
+    return x >= r.x0 - margin && x <= r.x1 + margin && z >= r.z0 - margin && z <= r.z1 + margin;
+}
+
+class SiteTest : public ::testing::TestWithParam<SiteFolder> {
+protected:
+    void SetUp() override
+    {
+        heights = ReadBytes(GetParam().path + "/Terrain.raw");
+        site = ReadSiteFile(GetParam().path);
+        ASSERT_EQ(heights.size(), 1048576u) << GetParam().path;
+        ASSERT_FALSE(site.fields.empty()) << "Site.txt names no field";
+    }
+    int At(int x, int z) const { return heights[((z % MAP + MAP) % MAP) * MAP + (x % MAP + MAP) % MAP]; }
+    // The lookup of a race, which flattens the landscape to a fifth.
+    int RaceAt(int x, int z) const { return (int)(At(x, z) * 0.2f); }
+    bool InAnyField(double margin, int x, int z) const
+    {
+        for (const Rectangle& r : site.fields) {
+            if (Inside(r, margin, x, z)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::vector<unsigned char> heights;
+    SiteFile site;
+};
+
+TEST_P(SiteTest, SiteFileNamesTheSiteAndSaysWhatItIs)
+{
+    EXPECT_EQ(site.name, GetParam().name);
+    EXPECT_GE(site.about.size(), 20u);
+    EXPECT_LE(site.about.size(), 90u) << "one line of the list of sites";
+}
+
+// Where the judge counts a landing the ground is the mown field, low and
+// flat; the field's hedge and a few feet of bank round it lie 10 ft outside.
+TEST_P(SiteTest, FieldIsLowAndFlatWhereTheJudgeCountsIt)
+{
+    int highest = 0, steepest = 0;
+    for (const Rectangle& r : site.fields) {
+        for (int z = (int)r.z0; z <= (int)r.z1; ++z) {
+            for (int x = (int)r.x0; x <= (int)r.x1; ++x) {
+                highest = std::max(highest, At(x, z));
+                steepest = std::max(steepest, std::max(std::abs(At(x + 1, z) - At(x, z)), std::abs(At(x, z + 1) - At(x, z))));
+            }
+        }
+    }
+    EXPECT_LE(highest, 6);
+    EXPECT_LE(steepest, 1) << "a bump in the field";
+
+    const int fieldAltitude = 12;
+    int low = 0, lowOutside = 0;
+    for (int z = 0; z < MAP; ++z) {
+        for (int x = 0; x < MAP; ++x) {
+            if (At(x, z) > fieldAltitude) {
+                continue;
+            }
+            ++low;
+            lowOutside += !InAnyField(10, x, z);
+        }
+    }
+    ASSERT_GT(low, 0);
+    EXPECT_LE(lowOutside, low / 100) << lowOutside << " of " << low << " samples at or below 12 ft lie off the field";
+}
+
+// Water lies flat and above the judged height: a touchdown on it is never a landing.
+TEST_P(SiteTest, LakeIsLevelAndNeverALandingField)
+{
+    if (!site.hasLake) {
+        GTEST_SKIP() << "no lake";
+    }
+    int lowest = 255, highest = 0;
+    for (int z = (int)(site.lakeZ - site.lakeRadius); z <= site.lakeZ + site.lakeRadius; ++z) {
+        for (int x = (int)(site.lakeX - site.lakeRadius); x <= site.lakeX + site.lakeRadius; ++x) {
+            double dx = x - site.lakeX, dz = z - site.lakeZ;
+            if (dx * dx + dz * dz > site.lakeRadius * site.lakeRadius) {
+                continue;
+            }
+            lowest = std::min(lowest, At(x, z));
+            highest = std::max(highest, At(x, z));
+        }
+    }
+    EXPECT_GT(lowest, 12);
+    EXPECT_EQ(highest, lowest) << "the water is not level";
+}
+
+// The launch points, the eye points and the pylons' feet lie on the field,
+// well above or on the ground; the ground round the pylons is mown grass.
+TEST_P(SiteTest, LaunchEyesAndPylonsAreClearOnOpenGround)
+{
+    struct Point {
+        const char* name;
+        int x, y, z;
+    };
+    const Point points[] = {
+        {"free-flight launch", 300, 36, 241}, {"race launch", 420, 15, 290}, {"eye 1", 280, 35, 225},
+        {"eye 2", 350, 12, 225},              {"race eye 2", 435, 12, 225},  {"pylon 0", 270, 0, 350},
+        {"pylon 1", 600, 0, 350},
+    };
+    for (const Point& p : points) {
+        EXPECT_TRUE(InAnyField(0, p.x, p.z)) << p.name << " lies off the field";
+        for (int dz = -8; dz <= 8; ++dz) {
+            for (int dx = -8; dx <= 8; ++dx) {
+                EXPECT_LE(At(p.x + dx, p.z + dz), std::max(6, p.y - 6)) << p.name;
+            }
+        }
+    }
+    Image terrain = LoadPicture("Terrain.bmp", GetParam().path);
+    ASSERT_TRUE(terrain);
+    for (int pylonX : {270, 600}) {
+        EXPECT_TRUE(LooksLikeGrass(TerrainMean(*terrain, pylonX - 12, pylonX - 4, 346, 356))) << "west of pylon at " << pylonX;
+        EXPECT_TRUE(LooksLikeGrass(TerrainMean(*terrain, pylonX + 5, pylonX + 13, 346, 356))) << "east of pylon at " << pylonX;
+    }
+}
+
+// The race flies at 15 to 40 ft round both pylons and back through the gate:
+// over the whole course and 60 ft round it the flattened ground stays low.
+TEST_P(SiteTest, RaceCourseCanBeFlown)
+{
+    int highest = 0;
+    for (int z = 260; z <= 420; ++z) {
+        for (int x = 210; x <= 660; ++x) {
+            highest = std::max(highest, RaceAt(x, z));
+        }
+    }
+    EXPECT_LE(highest, 10);
+}
+
+TEST_P(SiteTest, GroundIsSmoothAndBelowTheCeiling)
+{
+    int steepest = 0, highest = 0;
+    for (int z = 0; z < MAP; ++z) {
+        for (int x = 0; x < MAP; ++x) {
+            highest = std::max(highest, At(x, z));
+            steepest = std::max(steepest, std::abs(At(x + 1, z) - At(x, z)));
+            steepest = std::max(steepest, std::abs(At(x, z + 1) - At(x, z)));
+        }
+    }
+    EXPECT_LE(highest, 250);
+    EXPECT_LE(steepest, 6);
+}
+
+TEST_P(SiteTest, RunwayIsWhereTheSiteFileSays)
+{
+    if (site.runways.empty()) {
+        GTEST_SKIP() << "a grass field";
+    }
+    Image image = LoadPicture("Terrain.bmp", GetParam().path);
+    ASSERT_TRUE(image);
+    const Rectangle& r = site.runways[0];
+    for (double along = 0.15; along < 0.9; along += 0.3) {
+        int x0 = (int)(r.x0 + along * (r.x1 - r.x0));
+        EXPECT_TRUE(LooksLikeTarmac(TerrainMean(*image, x0, x0 + 20, (int)r.z0 + 4, (int)r.z0 + 13))) << "runway at x " << x0;
+    }
+    EXPECT_TRUE(LooksLikeGrass(TerrainMean(*image, (int)r.x0 + 50, (int)r.x0 + 90, (int)r.z1 + 33, (int)r.z1 + 53)))
+        << "grass beside the runway";
+}
+
+TEST_P(SiteTest, PicturesAreWhatTheProgramDecodes)
+{
+    for (const PictureFile& expected : PICTURES) {
+        Image image = LoadPicture(expected.name, GetParam().path);
+        ASSERT_TRUE(image) << expected.name;
+        EXPECT_EQ(image->width, expected.width) << expected.name;
+        EXPECT_EQ(image->height, expected.height) << expected.name;
+    }
+}
+
+// Each face's edges against its neighbours', as for the delivered sky, and
+// sky above, ground below.
+TEST_P(SiteTest, SkyFacesMeetWithoutSeamsSkyAboveGroundBelow)
+{
+    Image faces[SKY_FACE_COUNT];
+    for (int face = 0; face < SKY_FACE_COUNT; ++face) {
+        faces[face] = LoadPicture(SKY_FACES[face].fileName, GetParam().path);
+        ASSERT_TRUE(faces[face]) << SKY_FACES[face].fileName;
+    }
+    for (int a = 0; a < SKY_FACE_COUNT; ++a) {
+        const int size = faces[a]->width;
+        float sideA = 0;
+        int axisA = FacePlaneAxis(SKY_FACES[a], &sideA);
+        double worst = 0;
+        for (int edge = 0; edge < 4; ++edge) {
+            for (int i = 0; i < size; ++i) {
+                float along = (i + 0.5f) / size, edgeValue = edge % 2 == 0 ? 0.0f : 1.0f;
+                float s = edge < 2 ? edgeValue : along, t = edge < 2 ? along : edgeValue;
+                BoxPoint onEdge = FacePointAt(SKY_FACES[a], s, t);
+                for (int b = 0; b < SKY_FACE_COUNT; ++b) {
+                    float sideB = 0;
+                    int axisB = FacePlaneAxis(SKY_FACES[b], &sideB);
+                    if (b == a || axisB == axisA || std::fabs(Component(onEdge, axisB) - sideB) >= 1e-4f) {
+                        continue;
+                    }
+                    float sb = 0, tb = 0;
+                    TexCoordOnFace(SKY_FACES[b], onEdge, &sb, &tb);
+                    worst = std::fmax(worst, ColourDistance(PixelAt(*faces[a], PixelIndex(s, size), PixelIndex(t, size)),
+                                                            PixelAt(*faces[b], PixelIndex(sb, size), PixelIndex(tb, size))));
+                }
+            }
+        }
+        EXPECT_LT(worst, 24.0) << SKY_FACES[a].fileName;
+        if (axisA != 1) {
+            Rgb top = MeanOver(*faces[a], 0, size, size - 8, size), bottom = MeanOver(*faces[a], 0, size, 0, 8);
+            EXPECT_GT(top.b, top.r + 15) << SKY_FACES[a].fileName << " top edge is not sky";
+            EXPECT_GT(bottom.g, bottom.b) << SKY_FACES[a].fileName << " bottom edge is not ground";
+        }
+    }
+}
+
+// Every site its own: no two share a height map, a ground picture or a sky.
+TEST(Sites, EachHasItsOwnGroundAndSky)
+{
+    for (const char* file : {"Terrain.raw", "Terrain.bmp", "Front.bmp", "Top.bmp"}) {
+        for (size_t a = 0; a < std::size(SITE_FOLDERS); ++a) {
+            for (size_t b = a + 1; b < std::size(SITE_FOLDERS); ++b) {
+                EXPECT_NE(ReadBytes(SITE_FOLDERS[a].path + "/" + file), ReadBytes(SITE_FOLDERS[b].path + "/" + file))
+                    << file << ": " << SITE_FOLDERS[a].name << " and " << SITE_FOLDERS[b].name;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySite, SiteTest, ::testing::ValuesIn(SITE_FOLDERS),
+                         [](const ::testing::TestParamInfo<SiteFolder>& info) { return std::string(info.param.name); });

@@ -1,6 +1,12 @@
 // zephyr_make_data OUTPUT_DIR: writes the height map and the ten pictures the
-// simulator reads from its working directory. Deterministic: the same bytes
-// on every run.
+// simulator reads from its working directory, for the delivered field, and
+// for every other site the height map, the seven pictures of its ground and
+// sky in OUTPUT_DIR/sites/NAME (the aircraft is the same everywhere). Each
+// folder also gets Site.txt, which names the site and says where its field
+// lies. Deterministic: the same bytes on every run.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -28,6 +34,51 @@ static bool Report(bool written, const std::string& path)
     return written;
 }
 
+static bool MakeFolder(const std::string& path)
+{
+    return Report(mkdir(path.c_str(), 0755) == 0 || errno == EEXIST, path);
+}
+
+static void PrintRectangle(FILE* file, const char* word, const GroundRectangle& r)
+{
+    if (r.x1 > r.x0) {
+        std::fprintf(file, "%s %g %g %g %g\n", word, r.x0, r.x1, r.z0, r.z1);
+    }
+}
+
+// One "word values" line each: the name and the line --sites shows, then the
+// mown ground (x from, x to, z from, z to, in ft), the runway and the lake.
+static bool WriteSiteFile(const std::string& path, const SiteRecipe& site)
+{
+    FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) {
+        return false;
+    }
+    std::fprintf(file, "name %s\nabout %s\n", site.name, site.about);
+    PrintRectangle(file, "field", site.mown);
+    PrintRectangle(file, "field", site.lane);
+    PrintRectangle(file, "runway", site.runway);
+    if (site.lakeRadius > 0) {
+        std::fprintf(file, "lake %g %g %g\n", site.lakeX, site.lakeZ, site.lakeRadius);
+    }
+    bool written = !std::ferror(file);
+    return std::fclose(file) == 0 && written;
+}
+
+static bool WriteSite(const std::string& folder, const SiteRecipe& site)
+{
+    bool ok = true;
+    std::vector<float> heights = MakeGroundHeights(site);
+    ok &= Report(WriteRawFile(folder + "Terrain.raw", QuantiseHeights(heights)), folder + "Terrain.raw");
+    ok &= Report(WriteBmpFile(folder + "Terrain.bmp", MakeTerrainPicture(site, heights)), folder + "Terrain.bmp");
+    for (int face = 0; face < SKY_FACE_COUNT; ++face) {
+        std::string path = folder + SKY_FACES[face].fileName;
+        ok &= Report(WriteBmpFile(path, MakeSkyPicture(site.sky, face, SKY_PICTURE_SIZE)), path);
+    }
+    ok &= Report(WriteSiteFile(folder + "Site.txt", site), folder + "Site.txt");
+    return ok;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -35,16 +86,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string folder = std::string(argv[1]) + "/";
-    bool ok = true;
-
-    std::vector<float> heights = MakeGroundHeights();
-    ok &= Report(WriteRawFile(folder + "Terrain.raw", QuantiseHeights(heights)), folder + "Terrain.raw");
-    ok &= Report(WriteBmpFile(folder + "Terrain.bmp", MakeTerrainPicture(heights)), folder + "Terrain.bmp");
-
-    for (int face = 0; face < SKY_FACE_COUNT; ++face) {
-        std::string path = folder + SKY_FACES[face].fileName;
-        ok &= Report(WriteBmpFile(path, MakeSkyPicture(face, SKY_PICTURE_SIZE)), path);
-    }
+    bool ok = WriteSite(folder, SITE_RECIPES[0]);
 
     ok &= Report(WriteBmpFile(folder + "acfront.bmp", MakeAircraftFrontPicture(AIRCRAFT_PICTURE_SIZE)),
                  folder + "acfront.bmp");
@@ -52,5 +94,11 @@ int main(int argc, char** argv)
                  folder + "acback.bmp");
     ok &= Report(WriteBmpFile(folder + "acbottom.bmp", MakeAircraftBottomPicture(AIRCRAFT_PICTURE_SIZE)),
                  folder + "acbottom.bmp");
+
+    ok &= MakeFolder(folder + "sites");
+    for (int i = 1; i < SITE_RECIPE_COUNT; ++i) {
+        const std::string siteFolder = folder + "sites/" + SITE_RECIPES[i].name;
+        ok &= MakeFolder(siteFolder) && WriteSite(siteFolder + "/", SITE_RECIPES[i]);
+    }
     return ok ? 0 : 1;
 }
