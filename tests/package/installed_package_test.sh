@@ -110,6 +110,20 @@ for file in Zephyr.ini Zephyr-race.ini Terrain.raw Terrain.bmp Back.bmp Front.bm
     [ -s "$data/race/$file" ] || [ "$file" = Zephyr-race.ini ] || e2e_fail "the race folder shows no $file"
 done
 cmp -s "$data/race/Zephyr.ini" "$data/Zephyr-race.ini" || e2e_fail "the race folder's Zephyr.ini is not the race settings"
+# Every other site: its own ground and sky, the delivered aircraft and
+# settings, and a race folder of its own; --sites lists each with the field.
+for site in airfield slope woods; do
+    for file in Zephyr.ini Zephyr-race.ini Terrain.raw Terrain.bmp Back.bmp Front.bmp Bottom.bmp Top.bmp \
+        Left.bmp Right.bmp acfront.bmp acback.bmp acbottom.bmp Site.txt; do
+        [ -s "$data/sites/$site/$file" ] || e2e_fail "no $file in /usr/share/zephyr/sites/$site"
+        [ -s "$data/sites/$site/race/$file" ] || [ "$file" = Zephyr-race.ini ] ||
+            e2e_fail "the race folder of $site shows no $file"
+    done
+    cmp -s "$data/sites/$site/race/Zephyr.ini" "$data/Zephyr-race.ini" || e2e_fail "the race folder of $site races no race"
+    ! cmp -s "$data/sites/$site/Terrain.raw" "$data/Terrain.raw" || e2e_fail "$site has the field's ground"
+done
+[ "$("$root/usr/games/zephyr" --sites | awk '{ print $1 }' | tr '\n' ' ')" = "field airfield slope woods " ] ||
+    e2e_fail "--sites lists $("$root/usr/games/zephyr" --sites)"
 
 # The manual page: found by man, clean, with every option and section.
 manual=$root/usr/share/man/man6/zephyr.6.gz
@@ -195,4 +209,11 @@ e2e_wait_text "$race" "$RACE_TEXT_AREA" text 10 || e2e_fail "--race shows no rac
 [ "$E2E_ERROR_BOX_COUNT" -eq 0 ] || e2e_fail "race: $E2E_ERROR_BOX_COUNT error boxes: data files were not found"
 e2e_quit_by_escape race
 
-echo "PASS: zephyr $version packaged, lintian-clean, unpacked and flown: $frames frames a second, the race with --race"
+run_launcher --site woods --race
+e2e_answer_box Options Escape 20 || e2e_fail "woods race: the full-screen question was not answered No"
+e2e_wait_title '^Current Frames Per Second: [0-9]+$' 20 || e2e_fail "woods race: no frame rate in the title"
+e2e_wait_text "$race" "$RACE_TEXT_AREA" text 10 || e2e_fail "--site woods --race shows no race texts"
+[ "$E2E_ERROR_BOX_COUNT" -eq 0 ] || e2e_fail "woods race: $E2E_ERROR_BOX_COUNT error boxes: data files were not found"
+e2e_quit_by_escape "woods race"
+
+echo "PASS: zephyr $version packaged, lintian-clean, unpacked and flown: $frames frames a second, the race with --race, and at the woods"
