@@ -229,6 +229,37 @@ TEST_F(Pilot, EachPressOfRStartsOneFlightAndTheOneItEndsIsKept)
 }
 
 
+// A flight R ends ends where its last frame left the model, not at the launch
+// point the R frame put it back to: its file flies again to what it says.
+TEST_F(Pilot, AFlightEndedByRChecksAgainstItsOwnFile)
+{
+    EXPECT_EQ(0, Fly([this](int f) {
+        if (f < WARM_UP_FRAMES)
+            Hold({});
+        else if (f < WARM_UP_FRAMES + 2)
+            Hold({'L'});
+        else if (f < WARM_UP_FRAMES + 90)
+            Hold({});
+        else if (f < WARM_UP_FRAMES + 91)
+            Hold({'R'});
+        else if (f < WARM_UP_FRAMES + 180)
+            Hold({});
+        else
+            Quit();
+    }));
+    std::vector<std::string> names = FlightNames();
+    ASSERT_EQ(2u, names.size());
+    folder.Write("Terrain.raw", std::string(HEIGHT_MAP_BYTES, '\0'));
+    for (const std::string& name : names) {
+        std::string path = FlightFolder() + "/" + name;
+        ResetProgramState();
+        testing::internal::CaptureStdout();
+        int code = CheckFlightFile(path.c_str());
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(0, code) << name << "\n" << out;
+    }
+}
+
 // Where in the recording the aircraft is now: the frame after which it was so.
 int RecordedIndex(const FlightRecording& flight)
 {
