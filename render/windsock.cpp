@@ -7,6 +7,7 @@
 
 #include "flight/vector_math.h"
 #include "render/scene.h"
+#include "terrain/terrain.h"
 
 static const float SOCK_X = 460, SOCK_Z = 205;      // ft: seen along the runway from both eye points
 static const float POLE_HEIGHT = 12;                // ft above the ground

@@ -11,6 +11,7 @@
 #include "gl_capture.h"
 #include "program_state.h"
 #include "render/scene.h"
+#include "terrain/terrain.h"
 
 static const float FEET_PER_SECOND_PER_MPH = 5280.0f / 3600;
 static const float POLE_X = 460, POLE_Z = 205, POLE_TOP = 12; // ft, on the flat test map
