@@ -7,6 +7,7 @@
 
 const char* const FLIGHT_RELAUNCHED = "Re-launched";
 const char* const FLIGHT_QUIT = "Quit";
+const char* const FLIGHT_CUT = "Cut short";
 
 static const char MAGIC[8] = {'Z', 'E', 'P', 'H', 'Y', 'R', 'F', 'L'};
 static const char END_MARK[4] = {'E', 'N', 'D', '.'};
@@ -114,10 +115,27 @@ static void PutFrame(std::vector<uint8_t>& out, const RecordedFrame& frame, bool
     PutU32(out, frame.stateCheck);
 }
 
+void AppendFrame(EncodedFrames* frames, const RecordedFrame& frame)
+{
+    bool changed = !SameKeys(frame.input.keysDown, frames->keys);
+    PutFrame(frames->bytes, frame, changed);
+    frames->keys[0] = frame.input.keysDown[0];
+    frames->keys[1] = frame.input.keysDown[1];
+    frames->count++;
+}
+
 std::vector<uint8_t> EncodeFlightRecording(const FlightRecording& recording)
 {
+    EncodedFrames frames;
+    for (const RecordedFrame& frame : recording.frames)
+        AppendFrame(&frames, frame);
+    return EncodeFlightRecording(recording, frames);
+}
+
+std::vector<uint8_t> EncodeFlightRecording(const FlightRecording& recording, const EncodedFrames& frames)
+{
     std::vector<uint8_t> out;
-    out.reserve(64 + recording.startState.size() * 4 + recording.frames.size() * 12);
+    out.reserve(64 + recording.startState.size() * 4 + frames.bytes.size() + 8);
     PutBytes(out, MAGIC, sizeof MAGIC);
     PutU16(out, FORMAT_VERSION);
     PutText(out, recording.programVersion, MAX_VERSION_LENGTH);
@@ -127,18 +145,12 @@ std::vector<uint8_t> EncodeFlightRecording(const FlightRecording& recording)
     PutU32(out, (uint32_t)recording.startState.size());
     for (uint32_t word : recording.startState)
         PutU32(out, word);
-    PutU32(out, (uint32_t)recording.frames.size());
+    PutU32(out, frames.count);
     PutText(out, recording.verdict, MAX_VERDICT_LENGTH);
     for (float coordinate : recording.finalPosition)
         PutFloat(out, coordinate);
 
-    uint64_t keys[TAPE_KEY_WORDS] = {0, 0};
-    for (const RecordedFrame& frame : recording.frames) {
-        bool changed = !SameKeys(frame.input.keysDown, keys);
-        PutFrame(out, frame, changed);
-        keys[0] = frame.input.keysDown[0];
-        keys[1] = frame.input.keysDown[1];
-    }
+    PutBytes(out, frames.bytes.data(), frames.bytes.size());
     PutBytes(out, END_MARK, sizeof END_MARK);
     PutU32(out, Crc32(out.data(), out.size()));
     return out;

@@ -27,6 +27,13 @@ struct FlightRecording {
 // The end of a flight that reached no verdict.
 extern const char* const FLIGHT_RELAUNCHED; // the pilot pressed R
 extern const char* const FLIGHT_QUIT;       // the program ended
+extern const char* const FLIGHT_CUT;        // the recording was full; the flight went on unrecorded
+// The largest file a reader takes, and the frames a recording keeps within it
+// (as file bytes, about 9 to 14 a frame): a day of flying at 60 frames a
+// second, or ten hours paused at 200. Its start state and header fit in what
+// is left.
+const size_t LARGEST_FLIGHT_FILE = (size_t)64 << 20;
+const size_t LONGEST_RECORDING_BYTES = LARGEST_FLIGHT_FILE - ((size_t)1 << 20);
 
 // Limits a reader holds every file to; nothing beyond them is allocated.
 const int MAX_STATE_WORDS = 4096;
@@ -34,6 +41,17 @@ const int MAX_VERDICT_LENGTH = 63;
 const int MAX_VERSION_LENGTH = 32;
 
 std::vector<uint8_t> EncodeFlightRecording(const FlightRecording& recording);
+// Frames as a file holds them, appended one by one as they are flown: a few
+// bytes a frame, where the frames of a FlightRecording take a couple of hundred.
+struct EncodedFrames {
+    std::vector<uint8_t> bytes;
+    uint32_t count = 0;
+    uint64_t keys[TAPE_KEY_WORDS] = {0, 0}; // the key set of the last frame appended
+};
+void AppendFrame(EncodedFrames* frames, const RecordedFrame& frame);
+// The file of a recording whose frames were appended as flown; its own
+// frames are not read.
+std::vector<uint8_t> EncodeFlightRecording(const FlightRecording& recording, const EncodedFrames& frames);
 // Any bytes at all: true with *recording filled, or false with *problem
 // saying in a few words what is wrong with them (and *recording unspecified).
 bool DecodeFlightRecording(const uint8_t* data, size_t size, FlightRecording* recording, std::string* problem);

@@ -13,7 +13,6 @@ const char* const FLIGHT_FILE_SUFFIX = ".zflight";
 
 static const char* const FOLDER_BELOW_STATE = "/flights";
 static const size_t STAMP_LENGTH = 19; // "2026-05-17_14-03-09"
-static const size_t LARGEST_FILE = 64u << 20; // bytes; hours of flight are a few megabytes
 
 std::string FlightFolder()
 {
@@ -94,6 +93,11 @@ std::string NewestFlightPath(const std::string& folder)
 
 bool SaveFlightRecording(const FlightRecording& recording, time_t when, std::string* path)
 {
+    return SaveFlightFile(EncodeFlightRecording(recording), recording.verdict, when, path);
+}
+
+bool SaveFlightFile(const std::vector<uint8_t>& bytes, const std::string& verdict, time_t when, std::string* path)
+{
     std::string folder = FlightFolder();
     if (folder.empty()) {
         fprintf(stderr, "zephyr: flight not recorded: %s\n", UserFolderMissing(USER_STATE).c_str());
@@ -104,8 +108,7 @@ bool SaveFlightRecording(const FlightRecording& recording, time_t when, std::str
         fprintf(stderr, "zephyr: flight not recorded: cannot make %s: %s\n", folder.c_str(), strerror(errno));
         return false;
     }
-    std::string wanted = folder + "/" + FlightFileName(when, recording.verdict);
-    std::vector<uint8_t> bytes = EncodeFlightRecording(recording);
+    std::string wanted = folder + "/" + FlightFileName(when, verdict);
     if (!SaveWholeFile(wanted, bytes.data(), bytes.size(), NEW_FILE, path)) {
         fprintf(stderr, "zephyr: flight not recorded: %s: %s\n", wanted.c_str(), strerror(errno));
         return false;
@@ -117,7 +120,7 @@ bool SaveFlightRecording(const FlightRecording& recording, time_t when, std::str
 bool LoadFlightRecording(const char* path, FlightRecording* recording, std::string* problem)
 {
     std::string bytes;
-    FileRead read = ReadCappedFile(path, LARGEST_FILE, &bytes, problem);
+    FileRead read = ReadCappedFile(path, LARGEST_FLIGHT_FILE, &bytes, problem);
     if (read == FILE_MISSING)
         *problem = strerror(ENOENT);
     if (read == FILE_TOO_LARGE)

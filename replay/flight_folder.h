@@ -23,6 +23,8 @@ std::string FlightFileName(time_t when, const std::string& verdict);
 // (SaveWholeFile), then removes the oldest recordings beyond FLIGHTS_KEPT. A failure costs only this recording: one
 // line on standard error, false. The path written is put in *path.
 bool SaveFlightRecording(const FlightRecording& recording, time_t when, std::string* path);
+// The same for a file already encoded, named after its verdict.
+bool SaveFlightFile(const std::vector<uint8_t>& bytes, const std::string& verdict, time_t when, std::string* path);
 // Removes the oldest recordings of the folder (by name, which starts with the
 // date) until at most `keep` are left; other files are never touched.
 void KeepNewestFlights(const std::string& folder, int keep);

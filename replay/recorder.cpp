@@ -1,6 +1,8 @@
 // The recorder: every flight, from the frame its L or R was polled in to its
 // verdict, or to the next R or the program's end, kept in memory as it flies
-// and written to the flights folder once it is over.
+// (as the file's own few bytes a frame) and written to the flights folder
+// once it is over.
+#include <cstdio>
 #include <ctime>
 
 #include "flight/aircraft.h"
@@ -9,15 +11,15 @@
 #include "replay/replay.h"
 #include "terrain/terrain.h"
 
-static const size_t FRAMES_RESERVED = 1 << 14; // about four minutes at 60 frames a second
-
-static FlightRecording s_flight;            // the flight being recorded
+static FlightRecording s_flight;            // the flight being recorded: its header
+static EncodedFrames s_frames;              // and its frames so far
 static bool s_recording;
 static bool s_onlyRelaunchHeld;             // every frame of it so far had R held
 static Vector3 s_lastPosition;              // ft, the aircraft after the flight's last frame
 static std::vector<uint32_t> s_beforeFrame; // the flight state before the frame in progress
-static FlightRecording s_lastFlight;        // the last flight that ended, for W
-static bool s_haveLastFlight;
+static std::vector<uint8_t> s_lastFile;     // the file of the last flight that ended, for W
+static FlightRecording s_lastFlight;        // the same, read back when W asks for it
+static bool s_lastFlightRead;
 
 static void BeginFlight()
 {
@@ -25,8 +27,7 @@ static void BeginFlight()
     s_flight.raceMode = g_raceMode;
     s_flight.fullThrust = g_fullThrust;
     s_flight.startState = s_beforeFrame;
-    s_flight.frames.clear();
-    s_flight.frames.reserve(FRAMES_RESERVED);
+    s_frames = EncodedFrames();
     s_recording = true;
     s_onlyRelaunchHeld = true;
 }
@@ -40,10 +41,13 @@ static void EndFlight(const char* verdict)
     s_flight.finalPosition[1] = s_lastPosition.y;
     s_flight.finalPosition[2] = s_lastPosition.z;
     std::string path;
-    SaveFlightRecording(s_flight, time(nullptr), &path);
-    s_lastFlight.frames.clear();
-    std::swap(s_lastFlight, s_flight);
-    s_haveLastFlight = true;
+    s_lastFile = EncodeFlightRecording(s_flight, s_frames);
+    SaveFlightFile(s_lastFile, s_flight.verdict, time(nullptr), &path);
+    // The memory a long flight took goes back, rather than waiting for a longer one.
+    EncodedFrames().bytes.swap(s_frames.bytes);
+    s_frames = EncodedFrames();
+    FlightRecording().frames.swap(s_lastFlight.frames);
+    s_lastFlightRead = false;
 }
 
 const char* FlightVerdict(const FrameFindings& findings)
@@ -65,11 +69,16 @@ void FinishRecordingFrame(const FrameFindings& findings)
     }
     if (!s_recording)
         return;
-    s_flight.frames.push_back({*findings.input, AircraftCheck()});
+    AppendFrame(&s_frames, {*findings.input, AircraftCheck()});
     s_lastPosition = g_aircraft.position;
     s_onlyRelaunchHeld = s_onlyRelaunchHeld && findings.relaunched;
     if (g_flightOver)
         EndFlight(FlightVerdict(findings));
+    else if (s_frames.bytes.size() >= LONGEST_RECORDING_BYTES) {
+        fprintf(stderr, "zephyr: this flight is recorded up to here: a recording holds at most %zu MB\n",
+                LONGEST_RECORDING_BYTES >> 20);
+        EndFlight(FLIGHT_CUT);
+    }
 }
 
 void FinishRecording()
@@ -79,14 +88,22 @@ void FinishRecording()
     s_recording = false;
 }
 
-const FlightRecording* LastFlight() { return s_haveLastFlight ? &s_lastFlight : nullptr; }
+const FlightRecording* LastFlight()
+{
+    std::string problem;
+    if (!s_lastFlightRead && !s_lastFile.empty())
+        s_lastFlightRead = DecodeFlightRecording(s_lastFile.data(), s_lastFile.size(), &s_lastFlight, &problem);
+    return s_lastFlightRead ? &s_lastFlight : nullptr;
+}
 
 void ForgetFlights()
 {
     s_flight = FlightRecording();
+    s_frames = EncodedFrames();
     s_recording = false;
+    s_lastFile.clear();
     s_lastFlight = FlightRecording();
-    s_haveLastFlight = false;
+    s_lastFlightRead = false;
     ForgetReplays();
 }
 

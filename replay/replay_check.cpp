@@ -53,7 +53,8 @@ int CheckFlightFile(const char* path)
     }
 
     std::string verdict = g_flightOver ? FlightVerdict(last) : flight.verdict;
-    if (!g_flightOver && flight.verdict != FLIGHT_RELAUNCHED && flight.verdict != FLIGHT_QUIT)
+    if (!g_flightOver && flight.verdict != FLIGHT_RELAUNCHED && flight.verdict != FLIGHT_QUIT &&
+        flight.verdict != FLIGHT_CUT)
         verdict = "no verdict";
     const float position[3] = {g_aircraft.position.x, g_aircraft.position.y, g_aircraft.position.z};
     printf("verdict  %s\n", verdict.c_str());
