@@ -33,7 +33,9 @@ int RunMessageLoop()
         } else {
             RunLoopFrame();
         }
+        RememberChoices();
     }
+    RememberChoices();
     FinishRecording();
     CloseDown();
     return (int)message.wParam;

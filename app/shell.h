@@ -36,6 +36,11 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t id, uintptr_t wParam, intp
 void RunLoopFrame();
 
 void StartUp(WindowHandle window);
+// Start-up: the preferences file's choices into the aids and the sound.
+void TakePreferences();
+// Main loop, after each turn and once more at the end: a remembered choice
+// that changed is written to the preferences file, from here alone.
+void RememberChoices();
 
 // ---- The sound: the record each drawn frame hands over, made from what the
 // frame found, and the pilot's switch.
@@ -48,7 +53,7 @@ const SoundParameters& MakeSoundRecord(const Aircraft& aircraft, const FrameFind
 void HandOverSound(const FrameFindings& findings);
 // The event counts' memory forgotten, as at program start.
 void ForgetSoundRecord();
-// The M key: the sound switched, and the choice remembered.
+// The M key: the sound switched; the main loop remembers the choice.
 void ToggleSound();
 // Sound on or off in this run: true at program start; --no-sound clears it
 // before start-up, a preferences file that says "sound = off" at start-up,

@@ -6,7 +6,6 @@
 #include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
-#include "prefs/preferences.h"
 #include "sound/sound.h"
 
 bool g_soundOn = true;
@@ -89,5 +88,4 @@ void ToggleSound()
 {
     g_soundOn = !g_soundOn;
     g_soundChosen = g_soundOn;
-    WritePreferences();
 }

@@ -5,7 +5,6 @@
 #include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
-#include "prefs/preferences.h"
 #include "render/scene.h"
 #include "terrain/terrain.h"
 #include "sound/sound.h"
@@ -41,5 +40,5 @@ void StartUp(WindowHandle window)
 
     g_camera.Place(280, 35, 230, 281, 35, 230, 0, 1, 0);
     PrepareFlight();
-    ReadPreferences();
+    TakePreferences();
 }

@@ -4,7 +4,6 @@
 #include "aids/aids.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
-#include "prefs/preferences.h"
 
 void PollAidKeys()
 {
@@ -26,6 +25,4 @@ void PollAidKeys()
         StepHandFieldOfView(true);
     if (wider && !g_aids.autoZoom)
         StepHandFieldOfView(false);
-    if (zoom || closeUp || shadow || trainer)
-        WritePreferences();
 }

@@ -1,26 +1,33 @@
-// The pilot's remembered choices: zephyr.conf under $XDG_CONFIG_HOME/zephyr
-// (else ~/.config/zephyr), a short commented text file the program writes
-// whole whenever a remembered aid is switched, and a pilot may edit.
+// The pilot's remembered choices: zephyr.conf in the user's configuration
+// folder, a short commented text file that the program writes whole when a
+// choice changes, and a pilot may edit. A plain record, read and written;
+// the program hands it to the aids and the sound.
 #pragma once
 
 #include <string>
 
-struct AidChoices;
+struct Preferences {
+    bool autoZoom = false; // Z
+    bool closeUp = false;  // C
+    bool shadow = false;   // S
+    bool trainer = false;  // T
+    bool sound = true;     // M: on until the pilot turns it off
+};
+bool SamePreferences(const Preferences& a, const Preferences& b);
 
-// The file's path in the user's configuration folder; empty when there is none.
+// The file's path; empty when there is no configuration folder (UserFolder).
 std::string PreferencesPath();
 
-// At start-up, into g_aids and g_soundChosen (which also turns g_soundOn off).
-// A missing file leaves every aid off and the sound on; a damaged one is
-// named in one line on standard error and does the same.
-void ReadPreferences();
-// The remembered choices of g_aids and g_soundChosen, written to a temporary file beside the
-// file, flushed to the disk and renamed over it; its folders are made private
-// (0700) when missing. A failure is one line on standard error; the flight
-// goes on with the choices in force.
-void WritePreferences();
+// At start-up. A missing file gives the defaults; a damaged one is named in
+// one line on standard error and gives the defaults too.
+Preferences ReadPreferences();
+// Written to a temporary file beside the file, flushed to the disk and
+// renamed over it; its folders are made private (0700) when missing. A
+// failure is one line on standard error; the flight goes on with the choices
+// in force.
+void WritePreferences(const Preferences& preferences);
 
 // The file's text for these choices, and its reading: false with *problem
-// naming the line and what is wrong with it, *choices and *soundChosen untouched.
-std::string PreferencesText(const AidChoices& choices, bool soundChosen);
-bool ParsePreferences(const std::string& text, AidChoices* choices, bool* soundChosen, std::string* problem);
+// naming the line and what is wrong with it, *preferences then untouched.
+std::string PreferencesText(const Preferences& preferences);
+bool ParsePreferences(const std::string& text, Preferences* preferences, std::string* problem);

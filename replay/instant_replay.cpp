@@ -11,7 +11,6 @@
 #include "flight/aircraft.h"
 #include "game/frame.h"
 #include "platform/tape/tape.h"
-#include "prefs/preferences.h"
 #include "render/scene.h"
 #include "replay/replay.h"
 
@@ -122,11 +121,9 @@ bool StartReplay(const FlightRecording& flight, std::string* problem)
 }
 
 // Back where the replay was started, with the frame timer counting afresh:
-// the replay's frames were not this display's. A trainer the replay switched
-// was written to the preferences file; the file gets the pilot's back.
+// the replay's frames were not this display's.
 static void EndReplay()
 {
-    bool replayedTrainer = g_aids.trainer;
     RestoreFlightState(s_replay.leftBehind);
     g_raceMode = s_replay.leftRaceMode;
     g_fullThrust = s_replay.leftFullThrust;
@@ -134,8 +131,6 @@ static void EndReplay()
     timer.framesThisSecond = 0;
     timer.lastSecondMark = (float)(ReadMilliseconds() * 0.001f);
     SetFrameTimer(timer);
-    if (g_aids.trainer != replayedTrainer)
-        WritePreferences();
     s_showing = false;
 }
 

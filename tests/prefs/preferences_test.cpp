@@ -16,7 +16,12 @@
 
 namespace {
 
-struct Preferences : AidFrames {
+struct PreferencesFile : AidFrames {
+    void SetUp() override
+    {
+        AidFrames::SetUp();
+        TakePreferences(); // the empty folder's: the defaults
+    }
     std::string Path() const { return configHome + "/zephyr/zephyr.conf"; }
     void WriteFile(const std::string& text) const
     {
@@ -30,13 +35,25 @@ struct Preferences : AidFrames {
         text << in.rdbuf();
         return text.str();
     }
-    // ReadPreferences as start-up runs it; what it said on standard error.
+    // The file taken as start-up takes it; what it said on standard error.
     std::string ReadAtStartUp()
     {
         ResetAids();
         testing::internal::CaptureStderr();
-        ReadPreferences();
+        TakePreferences();
         return testing::internal::GetCapturedStderr();
+    }
+    // A key as the main loop takes it: its frames, then the loop's look at the choices.
+    void Press(int key)
+    {
+        AidFrames::Press(key);
+        RememberChoices();
+    }
+    // M, which the window procedure handles.
+    static void PressM()
+    {
+        MainWindowProc(nullptr, MSG_KEYDOWN, 'M', 0);
+        RememberChoices();
     }
     // The names in a folder but . and .., each followed by a blank, in the order listed.
     static std::string FolderEntries(const std::string& folder)
@@ -57,7 +74,7 @@ struct Preferences : AidFrames {
     }
 };
 
-TEST_F(Preferences, LivesUnderTheConfigFolder)
+TEST_F(PreferencesFile, LivesUnderTheConfigFolder)
 {
     EXPECT_EQ(PreferencesPath(), configHome + "/zephyr/zephyr.conf");
     setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
@@ -65,14 +82,14 @@ TEST_F(Preferences, LivesUnderTheConfigFolder)
     EXPECT_EQ(PreferencesPath(), "/home/pilot/.config/zephyr/zephyr.conf");
 }
 
-TEST_F(Preferences, AMissingFileLeavesTheAidsOffSilently)
+TEST_F(PreferencesFile, AMissingFileLeavesTheAidsOffSilently)
 {
     EXPECT_EQ(ReadAtStartUp(), "");
     EXPECT_TRUE(AllOff());
 }
 
 // Editors on other systems start a UTF-8 file with a byte-order mark.
-TEST_F(Preferences, AByteOrderMarkIsPassedOver)
+TEST_F(PreferencesFile, AByteOrderMarkIsPassedOver)
 {
     WriteFile("\xEF\xBB\xBFtrainer = on\nshadow = on\n");
     EXPECT_EQ(ReadAtStartUp(), "");
@@ -80,7 +97,7 @@ TEST_F(Preferences, AByteOrderMarkIsPassedOver)
     EXPECT_TRUE(g_aids.shadow);
 }
 
-TEST_F(Preferences, AnEditedFileIsTaken)
+TEST_F(PreferencesFile, AnEditedFileIsTaken)
 {
     WriteFile("# mine\n\n  trainer=on  \r\nshadow = on\nauto-zoom = off\n");
     EXPECT_EQ(ReadAtStartUp(), "");
@@ -108,7 +125,7 @@ const Damaged DAMAGED[] = {
     {"empty value", "close-up =\n", "line 1: close-up must be on or off, not \"\""},
 };
 
-TEST_F(Preferences, ADamagedFileIsOneLineOnStandardErrorAndEveryAidOff)
+TEST_F(PreferencesFile, ADamagedFileIsOneLineOnStandardErrorAndEveryAidOff)
 {
     for (const Damaged& damaged : DAMAGED) {
         SCOPED_TRACE(damaged.name);
@@ -121,7 +138,7 @@ TEST_F(Preferences, ADamagedFileIsOneLineOnStandardErrorAndEveryAidOff)
     }
 }
 
-TEST_F(Preferences, AFolderInPlaceOfTheFileIsDamaged)
+TEST_F(PreferencesFile, AFolderInPlaceOfTheFileIsDamaged)
 {
     ASSERT_EQ(system(("mkdir -p '" + Path() + "'").c_str()), 0);
     std::string said = ReadAtStartUp();
@@ -133,7 +150,7 @@ TEST_F(Preferences, AFolderInPlaceOfTheFileIsDamaged)
 // A FIFO with no writer would hold a plain open() forever, and the stop
 // signals with it. If the read still waits after the grace time, a writer
 // is let in so that the test ends.
-TEST_F(Preferences, AFifoInPlaceOfTheFileIsRefusedWithoutWaiting)
+TEST_F(PreferencesFile, AFifoInPlaceOfTheFileIsRefusedWithoutWaiting)
 {
     mkdir((configHome + "/zephyr").c_str(), 0700);
     ASSERT_EQ(mkfifo(Path().c_str(), 0600), 0);
@@ -147,7 +164,7 @@ TEST_F(Preferences, AFifoInPlaceOfTheFileIsRefusedWithoutWaiting)
     EXPECT_TRUE(AllOff());
 }
 
-TEST_F(Preferences, EachRememberedKeyWritesTheWholeFileAtOnce)
+TEST_F(PreferencesFile, EachRememberedKeyWritesTheWholeFileAtOnce)
 {
     const struct {
         int key;
@@ -162,7 +179,9 @@ TEST_F(Preferences, EachRememberedKeyWritesTheWholeFileAtOnce)
         EXPECT_TRUE(g_aids.*k.choice);
         EXPECT_NE(ReadFile().find(k.line), std::string::npos) << ReadFile();
     }
-    EXPECT_EQ(ReadFile(), PreferencesText(g_aids, g_soundChosen));
+    Preferences now;
+    now.autoZoom = now.closeUp = now.shadow = now.trainer = true;
+    EXPECT_EQ(ReadFile(), PreferencesText(now));
     EXPECT_EQ(FolderEntries(configHome + "/zephyr"), "zephyr.conf ") << "no temporary file is left beside it";
     struct stat folder;
     ASSERT_EQ(stat((configHome + "/zephyr").c_str(), &folder), 0);
@@ -181,16 +200,16 @@ TEST_F(Preferences, EachRememberedKeyWritesTheWholeFileAtOnce)
 
 // The sound is on unless the pilot turned it off with M; --no-sound silences
 // one run and is not remembered.
-TEST_F(Preferences, TheSoundIsRememberedAndOnUnlessSwitchedOff)
+TEST_F(PreferencesFile, TheSoundIsRememberedAndOnUnlessSwitchedOff)
 {
-    MainWindowProc(nullptr, MSG_KEYDOWN, 'M', 0);
+    PressM();
     EXPECT_FALSE(g_soundOn);
     EXPECT_NE(ReadFile().find("\nsound = off\n"), std::string::npos) << ReadFile();
     g_soundOn = g_soundChosen = true;
     EXPECT_EQ(ReadAtStartUp(), "");
     EXPECT_FALSE(g_soundOn) << "the file said off";
 
-    MainWindowProc(nullptr, MSG_KEYDOWN, 'M', 0);
+    PressM();
     EXPECT_TRUE(g_soundOn);
     EXPECT_NE(ReadFile().find("\nsound = on\n"), std::string::npos) << ReadFile();
 
@@ -210,7 +229,7 @@ TEST_F(Preferences, TheSoundIsRememberedAndOnUnlessSwitchedOff)
     EXPECT_TRUE(g_soundOn);
 }
 
-TEST_F(Preferences, SlowMotionIsNeverRemembered)
+TEST_F(PreferencesFile, SlowMotionIsNeverRemembered)
 {
     Press('G');
     EXPECT_TRUE(g_aids.slowMotion);
@@ -219,7 +238,7 @@ TEST_F(Preferences, SlowMotionIsNeverRemembered)
     EXPECT_EQ(ReadFile().find("slow"), std::string::npos);
 }
 
-TEST_F(Preferences, AFileThatCannotBeWrittenIsOneLineAndTheChoiceHolds)
+TEST_F(PreferencesFile, AFileThatCannotBeWrittenIsOneLineAndTheChoiceHolds)
 {
     std::string blocker = configHome + "/not-a-folder";
     std::ofstream(blocker) << "x";

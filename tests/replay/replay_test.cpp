@@ -8,9 +8,12 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 
+#include "aids/aids.h"
 #include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
@@ -360,6 +363,45 @@ TEST_F(Pilot, InstantReplayKeysWatchPauseChangeSpeedAndEnd)
     EXPECT_FALSE(seen[172].showing);
     EXPECT_FALSE(seen[174].over);
     EXPECT_TRUE(g_flying);
+}
+
+// The trainer a replay flies is the recording's, not the pilot's choice: the
+// preferences file keeps the pilot's, even when Escape ends the program while
+// the replay has the trainer on.
+TEST_F(Pilot, AReplayNeverChangesThePreferencesFile)
+{
+    std::string config = folder.path + "/config";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    bool replayedTrainerOn = false;
+    EXPECT_EQ(0, Fly([&, this](int f) {
+        if (verdictFrame < 0) {
+            // T on after the launch and off again: the recording holds both presses.
+            const int launch = WARM_UP_FRAMES, on = launch + 5, off = launch + 10;
+            if (f >= launch && f < launch + 3)
+                Hold({'L'});
+            else if ((f >= on && f < on + 2) || (f >= off && f < off + 2))
+                Hold({'T'});
+            else if (f >= off + 2)
+                Hold({VKEY_UP, VKEY_RIGHT});
+            else
+                Hold({});
+            return;
+        }
+        int after = f - verdictFrame;
+        Hold(after >= 2 && after < 4 ? std::initializer_list<int>{'W'} : std::initializer_list<int>{});
+        if (ReplayShowing() && g_aids.trainer) {
+            replayedTrainerOn = true;
+            Quit();
+        } else if (after > LONGEST_FLIGHT) {
+            Quit();
+        }
+    }));
+    ASSERT_GT(verdictFrame, 0);
+    ASSERT_TRUE(replayedTrainerOn) << "the replay never flew the trainer on";
+    std::ifstream in(config + "/zephyr/zephyr.conf");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("\ntrainer = off\n"), std::string::npos) << text.str();
 }
 
 // --replay FILE --check: 0 for the flight as recorded, 1 with the first frame

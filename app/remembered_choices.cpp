@@ -1,0 +1,41 @@
+// The pilot's remembered choices between the preferences file and the aids
+// and the sound: taken at start-up, and written from here alone, when the
+// main loop finds one changed.
+#include "aids/aids.h"
+#include "app/shell.h"
+#include "prefs/preferences.h"
+#include "replay/replay.h"
+
+// What the file holds, or would hold had the last write worked: a failed
+// write is said once, not again every frame.
+static Preferences s_written;
+
+void TakePreferences()
+{
+    Preferences read = ReadPreferences();
+    g_aids.autoZoom = read.autoZoom;
+    g_aids.closeUp = read.closeUp;
+    g_aids.shadow = read.shadow;
+    g_aids.trainer = read.trainer;
+    g_soundChosen = read.sound;
+    // --no-sound silences this run whatever the file says.
+    g_soundOn = g_soundOn && read.sound;
+    s_written = read;
+}
+
+void RememberChoices()
+{
+    Preferences now = s_written;
+    now.autoZoom = g_aids.autoZoom;
+    now.closeUp = g_aids.closeUp;
+    now.shadow = g_aids.shadow;
+    // A replay flies the trainer as it was recorded; the pilot's own choice
+    // is back when the replay ends.
+    if (!ReplayShowing())
+        now.trainer = g_aids.trainer;
+    now.sound = g_soundChosen;
+    if (SamePreferences(now, s_written))
+        return;
+    WritePreferences(now);
+    s_written = now;
+}
