@@ -1,7 +1,7 @@
 // Reads what SDL's disk audio driver wrote (48 kHz float mono) and prints, for
 // each stretch of WINDOW seconds, its start in seconds, its RMS level, its
-// largest sample and its strongest pitch between 40 and 800 Hz: the track a
-// test finds the flight's phases in.
+// largest sample, its strongest pitch between 40 and 800 Hz and the share of
+// its power above 2 kHz: the track a test finds the flight's phases in.
 // Usage: sound_track FILE WINDOW
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +10,7 @@
 #include "sound_measures.h"
 
 static const int RATE = 48000;
+static const float BRIGHT_FROM = 2000; // Hz
 
 int main(int argc, char** argv)
 {
@@ -32,8 +33,9 @@ int main(int argc, char** argv)
         size_t got = fread(samples.data(), sizeof(float), window, file);
         if (got < (size_t)window)
             break;
-        printf("%.3f %.6f %.6f %.0f\n", (double)start / RATE, RootMeanSquare(samples.data(), window),
-               LargestMagnitude(samples.data(), window), DominantFrequency(samples.data(), window, RATE, 40, 800));
+        printf("%.3f %.6f %.6f %.0f %.4f\n", (double)start / RATE, RootMeanSquare(samples.data(), window),
+               LargestMagnitude(samples.data(), window), DominantFrequency(samples.data(), window, RATE, 40, 800),
+               BandShare(samples.data(), window, RATE, BRIGHT_FROM, RATE / 2));
     }
     fclose(file);
     return 0;
