@@ -36,6 +36,9 @@ void ResetFieldOfView();
 // The trainer forgets the last flight; the re-launch key calls it, so every
 // flight is aided from the same state and a replay of it flies the same.
 void ResetTrainer();
+// The next frame's field of view is its target at once, not glided to: a
+// re-launch starts at the launch's own view. Called by Relaunch.
+void SnapFieldOfView();
 
 // ---- Auto-zoom: the law and the frame's projection.
 // The field of view (degrees) that shows the model at least MODEL_SCREEN_SHARE

@@ -15,6 +15,7 @@ static const float ZOOM_ARRIVED = 0.01f;
 
 static float s_fieldOfView = WIDEST_FIELD_OF_VIEW; // degrees, this frame's
 static float s_appliedFieldOfView = WIDEST_FIELD_OF_VIEW;
+static bool s_snapToTarget; // the next frame takes its target at once
 
 float AutoZoomFieldOfView(float distance)
 {
@@ -34,11 +35,12 @@ void ApplyFieldOfView(int view, float distance)
         s_fieldOfView = WIDEST_FIELD_OF_VIEW;
     } else {
         float target = g_aids.autoZoom ? AutoZoomFieldOfView(distance) : g_handFieldOfView;
-        float follow = 1 - std::exp(-g_frameTime / ZOOM_FOLLOW_TIME);
+        float follow = s_snapToTarget ? 1 : 1 - std::exp(-g_frameTime / ZOOM_FOLLOW_TIME);
         s_fieldOfView += (target - s_fieldOfView) * follow;
         if (std::fabs(target - s_fieldOfView) < ZOOM_ARRIVED)
             s_fieldOfView = target;
     }
+    s_snapToTarget = false;
     if (s_fieldOfView == WIDEST_FIELD_OF_VIEW && s_appliedFieldOfView == WIDEST_FIELD_OF_VIEW)
         return;
     LoadPerspective(s_fieldOfView);
@@ -53,4 +55,13 @@ float CurrentFieldOfView()
 void ResetFieldOfView()
 {
     s_fieldOfView = s_appliedFieldOfView = WIDEST_FIELD_OF_VIEW;
+    s_snapToTarget = false;
+}
+
+// The glide is for a view that changes; a re-launch moves the model instead,
+// from far away to a few dozen feet from the eye, where the narrow view of a
+// moment before would fill the window with it.
+void SnapFieldOfView()
+{
+    s_snapToTarget = true;
 }

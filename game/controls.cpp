@@ -149,6 +149,7 @@ void Relaunch()
     }
     StopTurning(g_aircraft);
     ResetTrainer();
+    SnapFieldOfView();
     g_flying = true;
     g_launched = true;
     g_raceClockRunning = true;

@@ -254,8 +254,9 @@ Verdict GroundContactVerdict(const Aircraft& aircraft);
 
 // The line under a verdict: the figures the judge looked at, against their
 // limits, e.g. "18.9 mph (max 18), 352 ft/min (max 498), bank 3 deg, nose 5
-// deg up, engine off"; for a pylon hit, where and how fast. Drawn while the
-// flight is over and the readouts are shown.
+// deg up, engine off"; for a pylon hit, where and how fast. Drawn whenever the
+// flight is over, readouts or not: in rows where one would run off an
+// 800-pixel window.
 std::string DebriefLine(const Aircraft& aircraft);
 void DrawDebrief(const Aircraft& aircraft);
 

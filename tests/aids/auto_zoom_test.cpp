@@ -76,6 +76,39 @@ TEST_F(AutoZoom, GlidesWhenTheViewChangesAndNeverZoomsViewThree)
     EXPECT_EQ(CurrentFieldOfView(), WIDEST_FIELD_OF_VIEW);
 }
 
+// R puts a distant model back at the launch point, a few dozen feet from the
+// eye: the field of view starts there at once, as a flight's first frame does,
+// instead of gliding out from the narrow one while the model fills the window.
+TEST_F(AutoZoom, ARelaunchStartsAtTheLaunchsOwnView)
+{
+    const struct {
+        const char* name;
+        bool race;
+        int viewKey;
+    } cases[] = {
+        {"free flight, view 1", false, VKEY_F1},
+        {"free flight, view 2", false, VKEY_F2},
+        {"race, view 1", true, VKEY_F1},
+        {"race, view 2", true, VKEY_F2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAids();
+        g_raceMode = 0;
+        if (c.race)
+            StartRace();
+        Press('Z');
+        Press(c.viewKey);
+        ShowAt(600);
+        ASSERT_LT(CurrentFieldOfView(), 10);
+        Fly({'R'});
+        EXPECT_NEAR(CurrentFieldOfView(), AutoZoomFieldOfView(ViewerDistance(g_aircraft)), 0.2f);
+        float previous = CurrentFieldOfView();
+        Fly();
+        EXPECT_NEAR(CurrentFieldOfView(), previous, 0.2f) << "it follows on from there";
+    }
+}
+
 TEST_F(AutoZoom, HasNoJumpAsTheModelPassesTheEye)
 {
     Press('Z');
