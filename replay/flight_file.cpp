@@ -8,10 +8,14 @@
 const char* const FLIGHT_RELAUNCHED = "Re-launched";
 const char* const FLIGHT_QUIT = "Quit";
 const char* const FLIGHT_CUT = "Cut short";
+const char* const DELIVERED_SITE = "field";
 
 static const char MAGIC[8] = {'Z', 'E', 'P', 'H', 'Y', 'R', 'F', 'L'};
 static const char END_MARK[4] = {'E', 'N', 'D', '.'};
-static const uint16_t FORMAT_VERSION = 1;
+// Format 2 names the site after the terrain check; format 1, made before
+// there were other sites, was flown at the delivered field.
+static const uint16_t FORMAT_VERSION = 2;
+static const uint16_t FORMAT_BEFORE_SITES = 1;
 
 static const int CLOCK_COUNT_SHIFT = 0;    // flags bits 0-2
 static const int JOYSTICK_COUNT_SHIFT = 3; // flags bits 3-6
@@ -142,6 +146,7 @@ std::vector<uint8_t> EncodeFlightRecording(const FlightRecording& recording, con
     PutU8(out, (uint8_t)recording.raceMode);
     PutFloat(out, recording.fullThrust);
     PutU32(out, recording.terrainCheck);
+    PutText(out, recording.site, MAX_SITE_LENGTH);
     PutU32(out, (uint32_t)recording.startState.size());
     for (uint32_t word : recording.startState)
         PutU32(out, word);
@@ -279,16 +284,23 @@ bool DecodeFlightRecording(const uint8_t* data, size_t size, FlightRecording* re
     uint16_t version;
     if (!TakeU16(reader, &version))
         return Fail(problem, "ends inside its header");
-    if (version != FORMAT_VERSION)
-        return Fail(problem, "recording format " + std::to_string(version) + ", this Zephyr reads format " +
-                                 std::to_string(FORMAT_VERSION));
+    if (version != FORMAT_VERSION && version != FORMAT_BEFORE_SITES)
+        return Fail(problem, "recording format " + std::to_string(version) + ", this Zephyr reads formats " +
+                                 std::to_string(FORMAT_BEFORE_SITES) + " and " + std::to_string(FORMAT_VERSION));
     bool badText;
     if (!TakeText(reader, &recording->programVersion, MAX_VERSION_LENGTH, &badText))
         return Fail(problem, badText ? "its program version is not a short line of text" : "ends inside its header");
     uint8_t raceMode;
     uint32_t stateWords;
     if (!TakeU8(reader, &raceMode) || !TakeFloat(reader, &recording->fullThrust) ||
-        !TakeU32(reader, &recording->terrainCheck) || !TakeU32(reader, &stateWords))
+        !TakeU32(reader, &recording->terrainCheck))
+        return Fail(problem, "ends inside its header");
+    recording->site = DELIVERED_SITE;
+    if (version != FORMAT_BEFORE_SITES && (!TakeText(reader, &recording->site, MAX_SITE_LENGTH, &badText) ||
+                                           recording->site.empty()))
+        return Fail(problem, badText || recording->site.empty() ? "its site is not a short line of text"
+                                                                  : "ends inside its header");
+    if (!TakeU32(reader, &stateWords))
         return Fail(problem, "ends inside its header");
     if (raceMode > 1)
         return Fail(problem, "game mode " + std::to_string(raceMode) + " is neither free flight (0) nor race (1)");

@@ -13,11 +13,15 @@ struct RecordedFrame {
     uint32_t stateCheck; // AircraftCheck of the aircraft after the frame
 };
 
+// The delivered field's name, the site of a folder without a Site.txt.
+extern const char* const DELIVERED_SITE;
+
 struct FlightRecording {
     std::string programVersion;       // ZEPHYR_VERSION of the recording program
     int raceMode;                     // 0 free flight, 1 pylon race
     float fullThrust;                 // lb, from the settings file
     uint32_t terrainCheck;            // Fnv1a of the height map flown over
+    std::string site = DELIVERED_SITE; // the site flown at; DELIVERED_SITE in a recording of format 1
     std::vector<uint32_t> startState; // the flight state words before the first frame
     std::string verdict;              // as the screen showed it, or FLIGHT_RELAUNCHED / FLIGHT_QUIT
     float finalPosition[3];           // ft, the aircraft's position after the last frame
@@ -39,6 +43,7 @@ const size_t LONGEST_RECORDING_BYTES = LARGEST_FLIGHT_FILE - ((size_t)1 << 20);
 const int MAX_STATE_WORDS = 4096;
 const int MAX_VERDICT_LENGTH = 63;
 const int MAX_VERSION_LENGTH = 32;
+const int MAX_SITE_LENGTH = 32;
 
 std::vector<uint8_t> EncodeFlightRecording(const FlightRecording& recording);
 // Frames as a file holds them, appended one by one as they are flown: a few

@@ -221,6 +221,10 @@ bool LoadFlightToShow(const char* path)
         fprintf(stderr, "zephyr: %s: %s\n", path, problem.c_str());
         return false;
     }
+    // Without a height map start-up says so in its own box.
+    uint32_t terrainCheck = 0;
+    if (WorkingTerrainCheck(&terrainCheck) && RefuseOtherGround(path, s_fileFlight, terrainCheck))
+        return false;
     if (s_fileFlight.programVersion != ZEPHYR_VERSION)
         fprintf(stderr, "zephyr: %s was recorded by Zephyr %s; this is Zephyr %s\n", path,
                 s_fileFlight.programVersion.c_str(), ZEPHYR_VERSION);

@@ -26,6 +26,7 @@ static void BeginFlight()
     s_flight.programVersion = ZEPHYR_VERSION;
     s_flight.raceMode = g_raceMode;
     s_flight.fullThrust = g_fullThrust;
+    s_flight.site = WorkingSiteName();
     s_flight.startState = s_beforeFrame;
     s_frames = EncodedFrames();
     s_recording = true;

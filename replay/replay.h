@@ -53,5 +53,15 @@ void ForgetReplays();
 // zephyr --replay FILE --check; returns the exit code.
 int CheckFlightFile(const char* path);
 
+// ---- The site ----------------------------------------------------------------
+// The name in the working folder's Site.txt; DELIVERED_SITE without one.
+std::string WorkingSiteName();
+// Fnv1a of the working folder's Terrain.raw as the program loads it; false
+// when there is none to read.
+bool WorkingTerrainCheck(uint32_t* check);
+// A flight flown over other ground than this terrain check's is refused in
+// one line on standard error that names its site: true.
+bool RefuseOtherGround(const char* path, const FlightRecording& flight, uint32_t terrainCheck);
+
 // Fnv1a of the aircraft record: the per-frame check of a recording.
 uint32_t AircraftCheck();

@@ -34,8 +34,8 @@ int CheckFlightFile(const char* path)
     }
     fclose(terrain);
     LoadHeightMap(TERRAIN_FILE, HEIGHT_MAP_BYTES, g_heightMap);
-    if (Fnv1a(g_heightMap, HEIGHT_MAP_BYTES) != flight.terrainCheck)
-        fprintf(stderr, "zephyr: %s was recorded over another %s\n", path, TERRAIN_FILE);
+    if (RefuseOtherGround(path, flight, Fnv1a(g_heightMap, HEIGHT_MAP_BYTES)))
+        return 2;
 
     g_raceMode = flight.raceMode;
     g_fullThrust = flight.fullThrust;

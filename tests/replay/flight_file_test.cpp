@@ -17,6 +17,7 @@ static FlightRecording SampleRecording()
     recording.raceMode = 1;
     recording.fullThrust = 0.625f;
     recording.terrainCheck = 0xDEADBEEF;
+    recording.site = "slope";
     recording.startState = {1, 0x3F800000, 0xFFFFFFFF, 0};
     recording.verdict = "CRASH! -- Nose too low";
     recording.finalPosition[0] = 301.25f;
@@ -66,6 +67,7 @@ TEST(FlightFile, ReadsBackWhatWasWritten)
     EXPECT_EQ(written.raceMode, read.raceMode);
     EXPECT_EQ(written.fullThrust, read.fullThrust);
     EXPECT_EQ(written.terrainCheck, read.terrainCheck);
+    EXPECT_EQ(written.site, read.site);
     EXPECT_EQ(written.startState, read.startState);
     EXPECT_EQ(written.verdict, read.verdict);
     EXPECT_EQ(0, memcmp(written.finalPosition, read.finalPosition, sizeof read.finalPosition));
@@ -122,7 +124,8 @@ TEST(FlightFile, EmptyFlightReadsBack)
 // Offsets in the sample's header.
 static const size_t VERSION_AT = 8;
 static const size_t RACE_MODE_AT = 8 + 2 + 1 + 5;
-static const size_t STATE_WORDS_AT = RACE_MODE_AT + 1 + 4 + 4;
+static const size_t SITE_AT = RACE_MODE_AT + 1 + 4 + 4;
+static const size_t STATE_WORDS_AT = SITE_AT + 1 + 5;
 static const size_t FRAME_COUNT_AT = STATE_WORDS_AT + 4 + 4 * 4;
 
 static void PutU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
@@ -144,7 +147,11 @@ static const Damage DAMAGES[] = {
     {"wrong magic", [](std::vector<uint8_t>& b) { b[0] = 'X'; }, "not a Zephyr flight recording"},
     {"a BMP file", [](std::vector<uint8_t>& b) { b.assign({'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0}); },
      "not a Zephyr flight recording"},
-    {"wrong version", [](std::vector<uint8_t>& b) { b[VERSION_AT] = 2; }, "recording format 2, this Zephyr reads format 1"},
+    {"wrong version", [](std::vector<uint8_t>& b) { b[VERSION_AT] = 3; },
+     "recording format 3, this Zephyr reads formats 1 and 2"},
+    {"site with a control character", [](std::vector<uint8_t>& b) { b[SITE_AT + 2] = '\t'; }, "site is not a short line"},
+    {"no site", [](std::vector<uint8_t>& b) { b[SITE_AT] = 0; }, "site is not a short line"},
+    {"site too long", [](std::vector<uint8_t>& b) { b[SITE_AT] = 33; }, "site is not a short line"},
     {"cut in the header", [](std::vector<uint8_t>& b) { b.resize(RACE_MODE_AT + 2); }, "ends inside its header"},
     {"cut in the start state", [](std::vector<uint8_t>& b) { b.resize(STATE_WORDS_AT + 8); }, "ends inside its start state"},
     {"no game mode", [](std::vector<uint8_t>& b) { b[RACE_MODE_AT] = 7; }, "game mode 7"},
@@ -176,6 +183,27 @@ TEST(FlightFile, RefusesDamagedFilesWithTheirReason)
         EXPECT_FALSE(DecodeFlightRecording(bytes.data(), bytes.size(), &read, &problem));
         EXPECT_NE(std::string::npos, problem.find(damage.reason)) << problem;
     }
+}
+
+// A recording made before there were other sites has no site in its header;
+// it was flown at the delivered field.
+TEST(FlightFile, AFormatOneRecordingWasFlownAtTheDeliveredField)
+{
+    std::vector<uint8_t> bytes = EncodeFlightRecording(SampleRecording());
+    bytes.erase(bytes.begin() + SITE_AT, bytes.begin() + STATE_WORDS_AT);
+    bytes[VERSION_AT] = 1;
+    bytes.resize(bytes.size() - 4);
+    uint32_t crc = Crc32(bytes.data(), bytes.size());
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back((uint8_t)(crc >> (8 * i)));
+    FlightRecording read;
+    std::string problem;
+    ASSERT_TRUE(DecodeFlightRecording(bytes.data(), bytes.size(), &read, &problem)) << problem;
+    EXPECT_EQ(std::string(DELIVERED_SITE), read.site);
+    EXPECT_EQ("field", read.site);
+    EXPECT_EQ(0xDEADBEEFu, read.terrainCheck);
+    EXPECT_EQ(SampleRecording().startState, read.startState);
+    EXPECT_EQ(SampleRecording().frames.size(), read.frames.size());
 }
 
 TEST(FlightFile, RefusesAJoystickMessageOfNoKnownKind)

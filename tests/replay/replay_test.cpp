@@ -141,6 +141,7 @@ TEST_F(Pilot, AFlightIsRecordedFromItsLaunchToItsVerdictAndFliesAgainBitForBit)
     // From the frame L was first polled in to the verdict's.
     EXPECT_EQ((size_t)(verdictFrame - WARM_UP_FRAMES), flight->frames.size());
     EXPECT_EQ(g_aircraft.position.x, flight->finalPosition[0]);
+    EXPECT_EQ("field", flight->site) << "a folder without a Site.txt is the delivered field";
 
     EXPECT_EQ(0u, FirstDeparture(*flight, false));
     EXPECT_TRUE(AircraftIsAsAtTheVerdict());
@@ -447,6 +448,26 @@ TEST_F(Pilot, CheckFliesAFileAgainAndSaysWhetherItMatches)
     older.programVersion = "0.9.0";
     EXPECT_EQ(0, check(write("older.zflight", older), &out, &err)) << out;
     EXPECT_NE(std::string::npos, err.find("was recorded by Zephyr 0.9.0; this is Zephyr " ZEPHYR_VERSION)) << err;
+
+    // Over other ground, at another site or not, it is refused, naming its site.
+    FlightRecording otherGround = flight;
+    otherGround.terrainCheck ^= 1;
+    otherGround.site = "slope";
+    EXPECT_EQ(2, check(write("other-ground.zflight", otherGround), &out, &err));
+    EXPECT_NE(std::string::npos,
+              err.find("other-ground.zflight was flown at the slope, over other ground than this folder's (the field): "
+                       "zephyr --site slope --replay FILE flies it there\n"))
+        << err;
+    EXPECT_EQ("", out);
+    EXPECT_FALSE(LoadFlightToShow(write("other-ground.zflight", otherGround).c_str()));
+    EXPECT_EQ(nullptr, FlightToShow());
+    folder.Write("Site.txt", "name woods\nabout the woods\n");
+    FlightRecording atWoods = flight;
+    atWoods.site = "woods";
+    EXPECT_EQ(0, check(write("at-woods.zflight", atWoods), &out, &err)) << out << err;
+    EXPECT_TRUE(LoadFlightToShow(write("at-woods.zflight", atWoods).c_str()));
+    EXPECT_EQ("woods", WorkingSiteName());
+    ForgetReplays();
 
     FlightRecording otherState = flight;
     otherState.startState.pop_back();
