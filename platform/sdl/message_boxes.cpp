@@ -77,6 +77,20 @@ static void ShowBox(bool question, const char* caption, const char* text, unsign
         SayWhy(found, SDL_GetError());
 }
 
+// Where SDL cannot draw its X box it runs zenity, found on the search path.
+// On an X display the box is always SDL's own, which answers to Y and N,
+// belongs to our window and fails the same way on every machine; zenity is
+// the box only of a session without X, on Wayland. So with an X display, or
+// without Wayland, the box's process gets a search path that finds nothing.
+static const char* const PATH_THAT_FINDS_NOTHING = "/dev/null";
+
+static void KeepToTheXBox()
+{
+    const char* display = getenv("DISPLAY");
+    if ((display && display[0]) || !getenv("WAYLAND_DISPLAY"))
+        setenv("PATH", PATH_THAT_FINDS_NOTHING, 1);
+}
+
 // Once the answer is written nothing of this process needs undoing: it ends
 // at once, and the program waiting for it goes on.
 void RunPlatformHelper(int argc, char** argv)
@@ -86,6 +100,7 @@ void RunPlatformHelper(int argc, char** argv)
     // The stop signals keep their default: the program ends this process's
     // group when it no longer needs the box.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    KeepToTheXBox();
     BoxOutcome found = {};
     ShowBox(strcmp(argv[2], QUESTION) == 0, argv[3], argv[4], strtoul(argv[5], nullptr, 10), &found);
     ssize_t written = write(ANSWER_DESCRIPTOR, &found, sizeof found);
