@@ -94,7 +94,8 @@ bool OpenPlatform();
 // does the job and ends the process; otherwise returns at once.
 void RunPlatformHelper(int argc, char** argv);
 
-// Modal box; owner may be none. Yes is the Return default, No the Escape default.
+// Modal box; owner may be none. Yes is the Return default, No the Escape default;
+// a question also answers to Y and N.
 // A box that cannot be shown puts its caption and text on standard error; it,
 // and a box a stop signal ends, gives the Escape button's answer.
 MessageBoxAnswer ShowMessageBox(WindowHandle owner, const char* text, const char* caption, MessageBoxKind kind);

@@ -138,7 +138,8 @@ static pid_t StartBoxProcess(char* const arguments[], int answerEnd, BoxOutcome*
     return child;
 }
 
-static BoxRun RunBoxProcess(bool question, const char* caption, const char* text, unsigned long owner,
+// KEYS is the descriptor of the watch for Y and N, or -1 (poll passes it by).
+static BoxRun RunBoxProcess(bool question, const char* caption, const char* text, unsigned long owner, int keys,
                             BoxOutcome* outcome)
 {
     *outcome = {};
@@ -164,12 +165,28 @@ static BoxRun RunBoxProcess(bool question, const char* caption, const char* text
         close(results[0]);
         return BOX_NOT_SHOWN;
     }
-    pollfd waits[2] = {{results[0], POLLIN, 0}, {StopWakeDescriptor(), POLLIN, 0}};
-    // Either the answer comes or a stop signal wakes us; other signals only interrupt the wait.
-    while (!StopRequested() && poll(waits, waits[1].fd >= 0 ? 2 : 1, -1) < 0 && errno == EINTR)
-        continue;
+    pollfd waits[3] = {{results[0], POLLIN, 0}, {StopWakeDescriptor(), POLLIN, 0}, {keys, POLLIN, 0}};
+    // The answer comes, a stop signal wakes us, or Y or N is pressed in the
+    // box; other signals only interrupt the wait.
+    int keyAnswer = 0;
+    while (!StopRequested() && !keyAnswer && waits[0].revents == 0) {
+        if (poll(waits, 3, -1) < 0) {
+            if (errno != EINTR)
+                break;
+            continue;
+        }
+        if (waits[2].revents & POLLIN)
+            keyAnswer = TakeBoxKeyAnswer();
+        else if (waits[2].revents) // the watch's display went away: the box goes on without it
+            waits[2].fd = -1;
+    }
     BoxRun run = BOX_STOPPED;
-    if (StopRequested() && !(waits[0].revents & POLLIN)) {
+    if (keyAnswer && !(waits[0].revents & POLLIN)) {
+        kill(-child, SIGKILL);
+        outcome->shown = 1;
+        outcome->pressed = keyAnswer;
+        run = BOX_ANSWERED;
+    } else if (StopRequested() && !(waits[0].revents & POLLIN)) {
         kill(-child, SIGKILL);
     } else {
         ssize_t got = read(results[0], outcome, sizeof *outcome);
@@ -194,12 +211,15 @@ MessageBoxAnswer ShowMessageBox(WindowHandle owner, const char* text, const char
         return escape;
     unsigned long ownerId = IsLiveWindow(owner) ? X11WindowId(g_sdlWindow.sdl) : 0;
     bool hadFocus = WindowAlive() && X11HasFocus(g_sdlWindow.sdl);
+    int keys = question ? StartBoxKeyWatch(caption) : -1;
     BoxOutcome outcome;
-    BoxRun run = RunBoxProcess(question, caption, text, ownerId, &outcome);
+    BoxRun run = RunBoxProcess(question, caption, text, ownerId, keys, &outcome);
     for (int attempt = 1; run == BOX_NOT_SHOWN && attempt < CONNECT_ATTEMPTS; attempt++) {
         SDL_Delay(CONNECT_RETRY_DELAY);
-        run = RunBoxProcess(question, caption, text, ownerId, &outcome);
+        run = RunBoxProcess(question, caption, text, ownerId, keys, &outcome);
     }
+    if (keys >= 0)
+        StopBoxKeyWatch();
     // The box had the focus; without a window manager to hand it back, or
     // one that hands it elsewhere, the pilot's keys would reach nothing.
     if (hadFocus && WindowAlive()) {

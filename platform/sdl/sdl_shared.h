@@ -36,6 +36,7 @@ static const int CONNECT_ATTEMPTS = 3;
 static const Uint32 CONNECT_RETRY_DELAY = 50; // ms
 
 // X11, reached through the libX11 that SDL's driver loads.
+void* FindX11Function(const char* name); // null where libX11 or the function is missing
 void InstallXErrorHandler();
 void ForgetXError();       // before a call whose X errors matter
 const char* LastXError();  // the last X protocol error since ForgetXError; empty while none
@@ -44,6 +45,15 @@ unsigned long X11WindowId(SDL_Window* window); // 0 where the window is not an X
 bool X11HasFocus(SDL_Window* window);           // the window has the keyboard focus now
 // The X event is the news that another client destroyed the window.
 bool IsX11WindowDestroyed(const SDL_SysWMmsg& message, SDL_Window* window);
+
+// Y and N pressed in a question box (SDL's own box knows only Return and
+// Escape). Started before the box's process, so that its window is seen from
+// its creation: the descriptor (-1 where no X display can be watched) turns
+// readable when there is something to look at, and TakeBoxKeyAnswer then
+// gives ANSWER_YES, ANSWER_NO, or 0 while neither key was pressed.
+int StartBoxKeyWatch(const char* caption);
+int TakeBoxKeyAnswer();
+void StopBoxKeyWatch();
 
 // OpenGL: the context is made with the window, so that a display without
 // OpenGL fails at once and says why on standard error.

@@ -16,9 +16,9 @@ static const char* const X11_LIBRARY = "libX11.so.6"; // the one SDL's X11 drive
 // the process; empty while none has come.
 static char s_xError[256];
 
-// A function of libX11; null where there is none. The library stays loaded
-// for the life of the process, as the error handler below lives inside it.
-static void* FindX11Function(const char* name)
+// The library stays loaded for the life of the process, as the error
+// handler below lives inside it.
+void* FindX11Function(const char* name)
 {
     static void* library = SDL_LoadObject(X11_LIBRARY);
     return library ? SDL_LoadFunction(library, name) : nullptr;

@@ -2,7 +2,8 @@
 # Message boxes: each is shown by a fresh process, the program's own binary
 # started with its private box option, not a copy of the running program; a
 # box closed by the window manager counts as its Escape button (the question
-# as No: windowed, no error); and once a box is answered the keyboard focus
+# as No: windowed, no error); the question answers to Y and N as to Yes and
+# No; and once a box is answered the keyboard focus
 # is back on the window it belongs to.
 # Usage: message_boxes.sh BINARY DATA_DIR X_WINDOW_TOOL
 source "$(dirname "$0")/harness.sh"
@@ -37,6 +38,24 @@ e2e_wait_title '^Current Frames Per Second: [0-9]+$' 20 || e2e_fail "no frame ra
     e2e_fail "$E2E_ERROR_BOX_COUNT error boxes: the closed question was taken as Yes, not as its Escape button No"
 e2e_quit_by_escape "closed question"
 
+# Y and N answer the question as Yes and No do. Yes asks for a mode this
+# display does not have: the refusal's error box, and the program ends
+# before a frame; No flies in a window.
+for key in n y; do
+    e2e_run_program "$binary" "$data"
+    box=$(e2e_wait_box Options 20) || e2e_fail "$key: no full-screen question"
+    e2e_press_in_box "$box" "$key" || e2e_fail "the question stayed after $key"
+    if [ "$key" = y ]; then
+        e2e_wait_box Error 10 >/dev/null || e2e_fail "Y was not taken as Yes: no refusal of the full-screen mode"
+        e2e_dismiss_error_boxes || e2e_fail "y: an error box stayed"
+        e2e_wait_exit 10 || e2e_fail "y: the program did not end after the refusal"
+    else
+        e2e_wait_title '^Current Frames Per Second: [0-9]+$' 20 || e2e_fail "N was not taken as No: no frame rate"
+        [ "$E2E_ERROR_BOX_COUNT" -eq 0 ] || e2e_fail "N was not taken as No: $E2E_ERROR_BOX_COUNT error boxes"
+        e2e_quit_by_escape "$key"
+    fi
+done
+
 # In an empty folder the pictures' error boxes come while the window is up.
 # A window manager hands the focus to each box; once it is answered the
 # focus must be back on the window.
@@ -55,4 +74,4 @@ until [ "$(e2e_xdotool getwindowfocus)" = "$window" ]; do
 done
 e2e_wait_title '^Current Frames Per Second: [0-9]+$' 20 || e2e_fail "no frame rate in the title"
 e2e_quit_by_escape "after the boxes"
-echo "PASS: boxes in a process of their own, a closed question taken as No, the focus back after a box"
+echo "PASS: boxes in a process of their own, a closed question taken as No, Y and N as Yes and No, the focus back after a box"
