@@ -86,7 +86,8 @@ typedef void (*SoundProcedure)(const void* record, float* samples, int count, in
 
 // Called by main before anything else. False when there is no display to open
 // windows on; the backend has already said so on standard error. From here on
-// SIGINT, SIGTERM and SIGHUP close the window (exit code 0 through the loop).
+// SIGINT, SIGTERM and SIGHUP close the window (exit code 0 through the loop),
+// each but when the program was started with it ignored (nohup).
 bool OpenPlatform();
 
 // Called by main first of all. When the backend started this process itself

@@ -70,10 +70,11 @@ void LoadPadMappings();
 // Sound, called by the message queue: a device that went away, ours or another.
 void NoteSoundDeviceRemoved(const SDL_AudioDeviceEvent& event);
 
-// Stop signals (SIGINT, SIGTERM, SIGHUP), caught from OpenPlatform on.
+// Stop signals (SIGINT, SIGTERM, SIGHUP), caught from OpenPlatform on, but
+// for those the program was started with ignored.
 void CatchStopSignals();
 void LetStopSignalsEndAtOnce(bool atOnce); // while nothing needs undoing: a signal ends the process
-void AddStopSignals(sigset_t* signals);    // fills the set with them, for a child that takes their default
+void AddStopSignals(sigset_t* signals);    // fills the set with those caught, for a child that takes their default
 
 // Frames while the window is minimised or hidden: milliseconds to wait before
 // the next one, given the clock now and when the last one was presented.

@@ -36,8 +36,14 @@ void CatchStopSignals()
     action.sa_handler = OnStopSignal;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
-    for (int signal : STOP_SIGNALS)
+    // One ignored when the program started stays ignored: SIGHUP under nohup,
+    // SIGINT in a job a script put in the background.
+    for (int signal : STOP_SIGNALS) {
+        struct sigaction before = {};
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+            continue;
         sigaction(signal, &action, nullptr);
+    }
 }
 
 void LetStopSignalsEndAtOnce(bool atOnce)
@@ -54,6 +60,9 @@ int StopWakeDescriptor() { return s_wakePipe[0]; }
 void AddStopSignals(sigset_t* signals)
 {
     sigemptyset(signals);
-    for (int signal : STOP_SIGNALS)
-        sigaddset(signals, signal);
+    for (int signal : STOP_SIGNALS) {
+        struct sigaction now = {};
+        if (sigaction(signal, nullptr, &now) == 0 && now.sa_handler == OnStopSignal)
+            sigaddset(signals, signal);
+    }
 }

@@ -2,7 +2,8 @@
 # Ctrl-C (SIGINT), SIGTERM and SIGHUP end the program in an orderly way with
 # exit status 0 wherever it is: with the full-screen question up, with an
 # error box up, in flight, and while its X server has accepted the
-# connection but does not answer.
+# connection but does not answer. Started with SIGHUP ignored (nohup), the
+# program leaves it ignored.
 # Usage: stop_signals.sh BINARY DATA_DIR
 source "$(dirname "$0")/harness.sh"
 binary=$(realpath "$1")
@@ -42,6 +43,22 @@ e2e_run_program "$binary" "$data"
 e2e_answer_box Options Escape 20 || e2e_fail "the full-screen question was not answered"
 e2e_wait_title '^Current Frames Per Second: [0-9]+$' 20 || e2e_fail "no frame rate in the title"
 stop_with HUP "in flight"
+
+# Started under nohup, SIGHUP stays ignored: the program flies on, the
+# question's box too, and Escape still ends it.
+(cd "$data" && exec nohup "$binary") >"$E2E_STDOUT" 2>"$E2E_STDERR" &
+E2E_PROGRAM_PID=$!
+box=$(e2e_wait_box Options 20) || e2e_fail "nohup: no full-screen question"
+kill -s HUP "$E2E_PROGRAM_PID" "$(ps -o pid= --ppid "$E2E_PROGRAM_PID")"
+sleep "$GRACE"
+e2e_program_running || e2e_fail "nohup: SIGHUP ended the program with the question up"
+e2e_press_in_box "$box" Escape || e2e_fail "nohup: the question's box was gone after SIGHUP"
+e2e_wait_title '^Current Frames Per Second: [0-9]+$' 20 || e2e_fail "nohup: no frame rate in the title"
+kill -s HUP "$E2E_PROGRAM_PID"
+sleep "$GRACE"
+e2e_program_running || e2e_fail "nohup: SIGHUP ended the program in flight"
+e2e_quit_by_escape "nohup, after SIGHUP"
+echo "nohup: SIGHUP ignored with the question up and in flight; Escape ended it with status 0"
 
 # A stopped server still has the kernel accept connections, and never answers.
 kill -s STOP "$E2E_XVFB_PID"

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The joystick tools of the real binary, with a virtual joystick preloaded
 # into it and no display: Ctrl-C (SIGINT) and SIGTERM end --joysticks and
-# --calibrate at once with exit status 130, saving nothing; --calibrate fed a
+# --calibrate at once with exit status 130, saving nothing; under nohup
+# SIGHUP leaves --calibrate running; --calibrate fed a
 # stream without line ends ends as if its input had, and with no place for
 # joystick.ini it says so before the pilot does any work.
 # Usage: terminal_tools.sh BINARY VIRTUAL_JOYSTICK_LIBRARY
@@ -70,6 +71,36 @@ for signal in INT TERM; do
     grep -q "Stopped; nothing saved." "$work/out" || fail "--calibrate, SIG$signal: did not say nothing was saved"
     [ ! -e "$work/config/zephyr/joystick.ini" ] || fail "--calibrate, SIG$signal: a setup was saved"
 done
+
+# Under nohup SIGHUP was ignored when the tool started: it stays ignored,
+# and the tool goes on until SIGTERM.
+mkfifo "$work/keyboard"
+sleep 60 >"$work/keyboard" &
+sleeper=$!
+: >"$work/out" # the prompt there is the earlier runs'
+"${tool_env[@]}" nohup "$binary" --calibrate <"$work/keyboard" >"$work/out" 2>"$work/err" &
+pid=$!
+if wait_for_text "$work/out" "1. Move both sticks"; then
+    kill -s HUP "$pid"
+    sleep "$GRACE"
+    if kill -0 "$pid" 2>/dev/null; then
+        kill -s TERM "$pid"
+        wait "$pid"
+        status=$?
+        [ "$status" -eq 130 ] || fail "--calibrate under nohup, SIGTERM after SIGHUP: exit status $status, not 130"
+    else
+        wait "$pid"
+        fail "--calibrate under nohup ended on SIGHUP (exit status $?)"
+    fi
+else
+    fail "--calibrate under nohup showed no prompt: $(cat "$work/out" "$work/err")"
+    kill -9 "$pid"
+    wait "$pid"
+fi
+kill "$sleeper" 2>/dev/null
+wait "$sleeper" 2>/dev/null
+sleeper=
+rm -f "$work/keyboard"
 
 "${tool_env[@]}" timeout -k 2 10 "$binary" --calibrate </dev/zero >"$work/out" 2>"$work/err"
 status=$?
