@@ -1,6 +1,9 @@
 // The pilot's remembered choices between the preferences file and the aids
 // and the sound: taken at start-up, and written from here alone, when the
-// main loop finds one changed.
+// main loop finds one changed. The site is the one the zephyr launcher was
+// told to fly, in ZEPHYR_SITE; started without one, the remembered site stays.
+#include <cstdlib>
+
 #include "aids/aids.h"
 #include "app/shell.h"
 #include "prefs/preferences.h"
@@ -9,6 +12,7 @@
 // What the file holds, or would hold had the last write worked: a failed
 // write is said once, not again every frame.
 static Preferences s_written;
+static std::string s_chosenSite;
 
 void TakePreferences()
 {
@@ -21,6 +25,8 @@ void TakePreferences()
     // --no-sound silences this run whatever the file says.
     g_soundOn = g_soundOn && read.sound;
     s_written = read;
+    const char* site = getenv("ZEPHYR_SITE");
+    s_chosenSite = site ? site : "";
 }
 
 void RememberChoices()
@@ -34,6 +40,8 @@ void RememberChoices()
     if (!ReplayShowing())
         now.trainer = g_aids.trainer;
     now.sound = g_soundChosen;
+    if (!s_chosenSite.empty())
+        now.site = s_chosenSite;
     if (SamePreferences(now, s_written))
         return;
     WritePreferences(now);

@@ -1,5 +1,5 @@
 // zephyr.conf: one "name = on|off" line for each remembered choice, with a
-// comment above it.
+// comment above it, and "site = NAME" once a site has been chosen.
 #include "prefs/preferences.h"
 
 #include <cerrno>
@@ -28,13 +28,15 @@ static const struct {
     {"sound", &Preferences::sound, "M: the motor, the air and the event sounds"},
 };
 static const size_t REMEMBERED_COUNT = sizeof REMEMBERED / sizeof REMEMBERED[0];
+static const char* const SITE_NAME = "site";
+static const char* const SITE_COMMENT = "the site flown last: zephyr --site NAME; zephyr flies it when given none";
 
 bool SamePreferences(const Preferences& a, const Preferences& b)
 {
     for (const auto& remembered : REMEMBERED)
         if (a.*remembered.choice != b.*remembered.choice)
             return false;
-    return true;
+    return a.site == b.site;
 }
 
 std::string PreferencesPath() { return UserConfigPath("zephyr.conf"); }
@@ -47,11 +49,13 @@ std::string PreferencesText(const Preferences& preferences)
         text += std::string("\n# ") + remembered.comment + "\n";
         text += std::string(remembered.name) + " = " + (preferences.*remembered.choice ? "on" : "off") + "\n";
     }
+    if (!preferences.site.empty())
+        text += std::string("\n# ") + SITE_COMMENT + "\n" + SITE_NAME + " = " + preferences.site + "\n";
     return text;
 }
 
 // One "name = value" line; the problem without its line number. Bit i of
-// *given stands for choice i.
+// *given stands for choice i, the bit after the choices' for the site.
 static bool ReadSetting(const SettingLine& line, Preferences* read, unsigned* given, std::string* problem)
 {
     if (!line.hasEquals) {
@@ -61,6 +65,19 @@ static bool ReadSetting(const SettingLine& line, Preferences* read, unsigned* gi
     size_t i = 0;
     while (i < REMEMBERED_COUNT && line.key != REMEMBERED[i].name)
         i++;
+    if (i == REMEMBERED_COUNT && line.key == SITE_NAME) {
+        if (*given & (1u << i)) {
+            *problem = line.key + " is given twice";
+            return false;
+        }
+        if (line.value.empty()) {
+            *problem = "site needs the name of a site or a folder";
+            return false;
+        }
+        *given |= 1u << i;
+        read->site = line.value;
+        return true;
+    }
     if (i == REMEMBERED_COUNT) {
         *problem = "unknown name \"" + line.key + "\"";
         return false;

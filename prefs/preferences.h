@@ -12,6 +12,9 @@ struct Preferences {
     bool shadow = false;   // S
     bool trainer = false;  // T
     bool sound = true;     // M: on until the pilot turns it off
+    // The site flown last, a site's name or a folder of one's own, which the
+    // zephyr launcher flies when it is given none; empty when none is chosen.
+    std::string site;
 };
 bool SamePreferences(const Preferences& a, const Preferences& b);
 

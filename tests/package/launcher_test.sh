@@ -30,7 +30,7 @@ make_prefix() {
 #!/bin/sh
 pwd -P
 for argument do echo "[$argument]"; done
-[ -z "${STAND_IN_SHOWS_SITE:-}" ] || echo "site $ZEPHYR_SITE"
+[ -z "${STAND_IN_SHOWS_SITE:-}" ] || echo "site ${ZEPHYR_SITE-(none)}"
 exit "${STAND_IN_STATUS:-0}"
 EOF
     chmod +x "$prefix/$program_dir/zephyr"
@@ -113,11 +113,11 @@ got=$(STAND_IN_SHOWS_SITE=1 "$prefix/$launcher_dir/zephyr" --site slope | tail -
 [ "$got" = "site slope" ] || fail "--site slope told the program \"$got\""
 got=$(STAND_IN_SHOWS_SITE=1 "$prefix/$launcher_dir/zephyr" --site "$work/own/" | tail -n1)
 [ "$got" = "site $own" ] || fail "a folder of one's own told the program \"$got\""
-got=$(STAND_IN_SHOWS_SITE=1 "$prefix/$launcher_dir/zephyr" | tail -n1)
-[ "$got" = "site field" ] || fail "with nothing remembered the program was told \"$got\""
+got=$(ZEPHYR_SITE=stale STAND_IN_SHOWS_SITE=1 "$prefix/$launcher_dir/zephyr" | tail -n1)
+[ "$got" = "site (none)" ] || fail "without --site the program was told \"$got\""
 printf '# remembered\nsound = on\n  site =  slope  \n' >"$conf"
 got=$(STAND_IN_SHOWS_SITE=1 "$prefix/$launcher_dir/zephyr" --race)
-[ "$got" = "$slope/race"$'\n'"site slope" ] || fail "the remembered site's race started as"$'\n'"$got"
+[ "$got" = "$slope/race"$'\n'"site (none)" ] || fail "the remembered site's race started as"$'\n'"$got"
 got=$("$prefix/$launcher_dir/zephyr" --site woods | head -n1)
 [ "$got" = "$share/sites/woods" ] || fail "--site woods over a remembered slope started in $got"
 printf 'site = gone\n' >"$conf"

@@ -107,6 +107,51 @@ TEST_F(PreferencesFile, AnEditedFileIsTaken)
     EXPECT_FALSE(g_aids.closeUp);
 }
 
+// The site the launcher was told to fly is written once, beside the choices;
+// the launcher reads it back. Without one the file keeps the site it had.
+TEST_F(PreferencesFile, TheChosenSiteIsRememberedAndKept)
+{
+    WriteFile("trainer = on\nsite = woods\n");
+    setenv("ZEPHYR_SITE", "slope", 1);
+    EXPECT_EQ(ReadAtStartUp(), "");
+    EXPECT_TRUE(g_aids.trainer);
+    RememberChoices();
+    std::string text = ReadFile();
+    EXPECT_NE(text.find("\nsite = slope\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("woods"), std::string::npos) << text;
+    EXPECT_NE(text.find("trainer = on\n"), std::string::npos) << text;
+    Preferences read;
+    std::string problem;
+    ASSERT_TRUE(ParsePreferences(text, &read, &problem)) << problem;
+    EXPECT_EQ(read.site, "slope");
+
+    unsetenv("ZEPHYR_SITE");
+    EXPECT_EQ(ReadAtStartUp(), "");
+    Press('S');
+    text = ReadFile();
+    EXPECT_NE(text.find("\nsite = slope\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("shadow = on\n"), std::string::npos) << text;
+
+    // A folder of one's own, blanks and all.
+    setenv("ZEPHYR_SITE", "/home/pilot/my field", 1);
+    ReadAtStartUp();
+    RememberChoices();
+    unsetenv("ZEPHYR_SITE");
+    ASSERT_TRUE(ParsePreferences(ReadFile(), &read, &problem)) << problem;
+    EXPECT_EQ(read.site, "/home/pilot/my field");
+}
+
+// Nothing chosen, nothing written: a pilot who never picks a site has the
+// file as before.
+TEST_F(PreferencesFile, NoSiteNoSiteLine)
+{
+    unsetenv("ZEPHYR_SITE");
+    EXPECT_EQ(PreferencesText(Preferences()).find("site"), std::string::npos);
+    ReadAtStartUp();
+    RememberChoices();
+    EXPECT_EQ(FolderEntries(configHome + "/zephyr"), "(no folder)") << "a file written with nothing switched";
+}
+
 struct Damaged {
     const char* name;
     std::string text;
@@ -123,6 +168,8 @@ const Damaged DAMAGED[] = {
     {"NUL after a setting", std::string("shadow = off\ntrainer = on\0 shadow = on\n", 40), "line 2: a NUL byte, which no text file holds"},
     {"larger than 64 KB", std::string(64 * 1024 - 1, '#') + "\ntrainer = on\n", "larger than 64 KB, which no preferences file is"},
     {"empty value", "close-up =\n", "line 1: close-up must be on or off, not \"\""},
+    {"site without a name", "sound = on\nsite =  \n", "line 2: site needs the name of a site or a folder"},
+    {"site given twice", "site = slope\nsite = woods\n", "line 2: site is given twice"},
 };
 
 TEST_F(PreferencesFile, ADamagedFileIsOneLineOnStandardErrorAndEveryAidOff)
