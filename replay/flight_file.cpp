@@ -10,7 +10,7 @@ const char* const FLIGHT_QUIT = "Quit";
 const char* const FLIGHT_CUT = "Cut short";
 const char* const DELIVERED_SITE = "field";
 
-static const char MAGIC[8] = {'Z', 'E', 'P', 'H', 'Y', 'R', 'F', 'L'};
+const char FLIGHT_FILE_MAGIC[8] = {'Z', 'E', 'P', 'H', 'Y', 'R', 'F', 'L'};
 static const char END_MARK[4] = {'E', 'N', 'D', '.'};
 // Format 2 names the site after the terrain check; format 1, made before
 // there were other sites, was flown at the delivered field.
@@ -140,7 +140,7 @@ std::vector<uint8_t> EncodeFlightRecording(const FlightRecording& recording, con
 {
     std::vector<uint8_t> out;
     out.reserve(64 + recording.startState.size() * 4 + frames.bytes.size() + 8);
-    PutBytes(out, MAGIC, sizeof MAGIC);
+    PutBytes(out, FLIGHT_FILE_MAGIC, sizeof FLIGHT_FILE_MAGIC);
     PutU16(out, FORMAT_VERSION);
     PutText(out, recording.programVersion, MAX_VERSION_LENGTH);
     PutU8(out, (uint8_t)recording.raceMode);
@@ -278,8 +278,8 @@ static bool TakeFrame(Reader& reader, RecordedFrame* frame, uint64_t (&keys)[TAP
 bool DecodeFlightRecording(const uint8_t* data, size_t size, FlightRecording* recording, std::string* problem)
 {
     Reader reader = {data, size, 0};
-    char magic[sizeof MAGIC];
-    if (!TakeBytes(reader, magic, sizeof magic) || memcmp(magic, MAGIC, sizeof MAGIC) != 0)
+    char magic[sizeof FLIGHT_FILE_MAGIC];
+    if (!TakeBytes(reader, magic, sizeof magic) || memcmp(magic, FLIGHT_FILE_MAGIC, sizeof FLIGHT_FILE_MAGIC) != 0)
         return Fail(problem, "not a Zephyr flight recording (no ZEPHYRFL at its start)");
     uint16_t version;
     if (!TakeU16(reader, &version))

@@ -39,6 +39,9 @@ extern const char* const FLIGHT_CUT;        // the recording was full; the fligh
 const size_t LARGEST_FLIGHT_FILE = (size_t)64 << 20;
 const size_t LONGEST_RECORDING_BYTES = LARGEST_FLIGHT_FILE - ((size_t)1 << 20);
 
+// The bytes every recording starts with.
+extern const char FLIGHT_FILE_MAGIC[8];
+
 // Limits a reader holds every file to; nothing beyond them is allocated.
 const int MAX_STATE_WORDS = 4096;
 const int MAX_VERDICT_LENGTH = 63;

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/posix/files.h"
@@ -64,31 +67,93 @@ static bool IsFlightFileName(const std::string& name)
     return name[STAMP_LENGTH] == '_';
 }
 
-static std::vector<std::string> FlightFileNames(const std::string& folder)
+// A recording the program wrote, as the rotation sees it.
+struct KeptFlight {
+    std::string name;
+    struct timespec modified; // its own date: when it was written
+    int copy;                 // 2 for "...-2.zflight", 1 for the first of its second
+};
+
+// "-2" before the suffix of the second flight saved in a second.
+static int CopyNumber(const std::string& name)
 {
-    std::vector<std::string> names;
-    DIR* directory = opendir(folder.c_str());
-    if (!directory)
-        return names;
-    while (struct dirent* entry = readdir(directory))
-        if (IsFlightFileName(entry->d_name))
-            names.push_back(entry->d_name);
-    closedir(directory);
-    std::sort(names.begin(), names.end());
-    return names;
+    size_t end = name.size() - strlen(FLIGHT_FILE_SUFFIX);
+    size_t digits = end;
+    while (digits > STAMP_LENGTH && name[digits - 1] >= '0' && name[digits - 1] <= '9')
+        digits--;
+    if (digits == end || name[digits - 1] != '-' || end - digits > 6)
+        return 1;
+    return atoi(name.c_str() + digits);
 }
 
-void KeepNewestFlights(const std::string& folder, int keep)
+// A regular file (not a link, a folder or a FIFO) that starts as every
+// recording does; opening it never waits nor follows a link.
+static bool IsOwnRecording(const std::string& path, struct stat* status)
 {
-    std::vector<std::string> names = FlightFileNames(folder);
-    for (size_t i = 0; i + keep < names.size(); ++i)
-        unlink((folder + "/" + names[i]).c_str());
+    if (lstat(path.c_str(), status) != 0 || !S_ISREG(status->st_mode))
+        return false;
+    int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    char start[sizeof FLIGHT_FILE_MAGIC];
+    bool own = read(descriptor, start, sizeof start) == (ssize_t)sizeof start &&
+               memcmp(start, FLIGHT_FILE_MAGIC, sizeof start) == 0;
+    close(descriptor);
+    return own;
+}
+
+static bool Older(const KeptFlight& a, const KeptFlight& b)
+{
+    if (a.modified.tv_sec != b.modified.tv_sec)
+        return a.modified.tv_sec < b.modified.tv_sec;
+    if (a.modified.tv_nsec != b.modified.tv_nsec)
+        return a.modified.tv_nsec < b.modified.tv_nsec;
+    // Written within the clock's step: the date and copy in their names decide.
+    int stamp = a.name.compare(0, STAMP_LENGTH, b.name, 0, STAMP_LENGTH);
+    if (stamp != 0)
+        return stamp < 0;
+    return a.copy != b.copy ? a.copy < b.copy : a.name < b.name;
+}
+
+// The recordings of the folder, oldest first by their own dates: a name's
+// date can be anything (a clock set wrong, a file copied in), when it was
+// written cannot.
+static std::vector<KeptFlight> OwnRecordings(const std::string& folder)
+{
+    std::vector<KeptFlight> kept;
+    DIR* directory = opendir(folder.c_str());
+    if (!directory)
+        return kept;
+    while (struct dirent* entry = readdir(directory)) {
+        struct stat status;
+        if (IsFlightFileName(entry->d_name) && IsOwnRecording(folder + "/" + entry->d_name, &status))
+            kept.push_back({entry->d_name, status.st_mtim, CopyNumber(entry->d_name)});
+    }
+    closedir(directory);
+    std::sort(kept.begin(), kept.end(), Older);
+    return kept;
+}
+
+void KeepNewestFlights(const std::string& folder, int keep, const std::string& saved)
+{
+    std::vector<KeptFlight> kept = OwnRecordings(folder);
+    std::string savedName = saved.substr(saved.rfind('/') + 1);
+    size_t others = kept.size();
+    for (const KeptFlight& flight : kept)
+        if (flight.name == savedName)
+            others--;
+    size_t room = (size_t)keep - (others < kept.size() ? 1 : 0);
+    for (size_t i = 0; i < kept.size() && others > room; ++i)
+        if (kept[i].name != savedName) {
+            unlink((folder + "/" + kept[i].name).c_str());
+            others--;
+        }
 }
 
 std::string NewestFlightPath(const std::string& folder)
 {
-    std::vector<std::string> names = FlightFileNames(folder);
-    return names.empty() ? "" : folder + "/" + names.back();
+    std::vector<KeptFlight> kept = OwnRecordings(folder);
+    return kept.empty() ? "" : folder + "/" + kept.back().name;
 }
 
 bool SaveFlightRecording(const FlightRecording& recording, time_t when, std::string* path)
@@ -113,7 +178,7 @@ bool SaveFlightFile(const std::vector<uint8_t>& bytes, const std::string& verdic
         fprintf(stderr, "zephyr: flight not recorded: %s: %s\n", wanted.c_str(), strerror(errno));
         return false;
     }
-    KeepNewestFlights(folder, FLIGHTS_KEPT);
+    KeepNewestFlights(folder, FLIGHTS_KEPT, *path);
     return true;
 }
 

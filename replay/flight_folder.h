@@ -20,13 +20,17 @@ std::string FlightFolder();
 std::string FlightFileName(time_t when, const std::string& verdict);
 // Writes the recording into the folder (made when missing) under its name,
 // or with "-2", "-3", ... when that is taken, whole or not at all
-// (SaveWholeFile), then removes the oldest recordings beyond FLIGHTS_KEPT. A failure costs only this recording: one
-// line on standard error, false. The path written is put in *path.
+// (SaveWholeFile), then removes the oldest recordings beyond FLIGHTS_KEPT.
+// A failure costs only this recording: one line on standard error, false.
+// The path written is put in *path.
 bool SaveFlightRecording(const FlightRecording& recording, time_t when, std::string* path);
 // The same for a file already encoded, named after its verdict.
 bool SaveFlightFile(const std::vector<uint8_t>& bytes, const std::string& verdict, time_t when, std::string* path);
-// Removes the oldest recordings of the folder (by name, which starts with the
-// date) until at most `keep` are left; other files are never touched.
-void KeepNewestFlights(const std::string& folder, int keep);
-// The newest recording in the folder; empty when there is none.
+// Removes the oldest recordings of the folder until at most `keep` are left,
+// the one just saved (its path) always among them. Only the program's own
+// count and go: regular files with its names that start as a recording does,
+// oldest by the date they were written; links, folders and other files are
+// never touched.
+void KeepNewestFlights(const std::string& folder, int keep, const std::string& saved);
+// The newest recording in the folder by that date; empty when there is none.
 std::string NewestFlightPath(const std::string& folder);

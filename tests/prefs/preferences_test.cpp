@@ -12,6 +12,7 @@
 
 #include "aids/aids_fixture.h"
 #include "app/shell.h"
+#include "platform/posix/files.h"
 #include "sound/sound.h"
 
 namespace {
@@ -80,6 +81,28 @@ TEST_F(PreferencesFile, LivesUnderTheConfigFolder)
     setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
     setenv("HOME", "/home/pilot", 1);
     EXPECT_EQ(PreferencesPath(), "/home/pilot/.config/zephyr/zephyr.conf");
+}
+
+// A relative HOME counts as unset: zephyr.conf is neither read from nor
+// written into the folder the program was started from (the data folder).
+TEST_F(PreferencesFile, ARelativeHomeWritesNothingWhereTheProgramStarted)
+{
+    TemporaryWorkingFolder started;
+    const char* before = getenv("HOME");
+    std::string home = before ? before : "";
+    unsetenv("XDG_CONFIG_HOME");
+    for (const char* relative : {"pilot", ".", ""}) {
+        setenv("HOME", relative, 1);
+        ASSERT_TRUE(MakePrivateFolders(started.path + "/.config/zephyr"));
+        std::ofstream(started.path + "/.config/zephyr/zephyr.conf") << "trainer = on\n";
+        EXPECT_EQ(PreferencesPath(), "");
+        EXPECT_EQ(ReadAtStartUp(), "");
+        EXPECT_FALSE(g_aids.trainer) << "read under HOME=\"" << relative << "\"";
+        Press('S');
+        EXPECT_EQ(FolderEntries(started.path), ".config ") << "written under HOME=\"" << relative << "\"";
+        EXPECT_EQ(FolderEntries(started.path + "/.config/zephyr"), "zephyr.conf ");
+    }
+    before ? setenv("HOME", home.c_str(), 1) : unsetenv("HOME");
 }
 
 TEST_F(PreferencesFile, AMissingFileLeavesTheAidsOffSilently)

@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/posix/files.h"
 #include "replay/flight_folder.h"
 #include "working_folder.h"
 
@@ -192,4 +196,148 @@ TEST_F(FlightFolderTest, MissingOrStrangeFilesAreRefusedWhenLoaded)
     folder.Write("text.zflight", "hello");
     EXPECT_FALSE(LoadFlightRecording((folder.path + "/text.zflight").c_str(), &read, &problem));
     EXPECT_NE(std::string::npos, problem.find("not a Zephyr flight recording"));
+}
+
+// The names of the folder's regular files that start as a recording does, sorted.
+static std::vector<std::string> OwnRecordings(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* directory = opendir(folder.c_str())) {
+        while (struct dirent* entry = readdir(directory)) {
+            std::string path = folder + "/" + entry->d_name;
+            struct stat status;
+            char start[8] = {};
+            std::ifstream in(path, std::ios::binary);
+            if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && in.read(start, 8) &&
+                memcmp(start, "ZEPHYRFL", 8) == 0)
+                names.push_back(entry->d_name);
+        }
+        closedir(directory);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+static void SetWritten(const std::string& path, time_t when)
+{
+    struct timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW));
+}
+
+// The rotation counts the program's own recordings by the dates they were
+// written, not by the dates in their names; it never takes the flight just
+// saved, and never a stranger with a recording's name: a text file, a link
+// (nor what it points to) or a folder.
+TEST_F(FlightFolderTest, TheRotationTakesOnlyItsOwnOldestAndNeverTheNewFlight)
+{
+    ASSERT_TRUE(MakePrivateFolders(Flights()));
+    std::vector<uint8_t> bytes = EncodeFlightRecording(Landing());
+    const time_t longAgo = 1000000000; // 2001
+    for (int i = 0; i < FLIGHTS_KEPT; ++i) {
+        char name[64];
+        snprintf(name, sizeof name, "2099-01-01_00-00-%02d_nice-landing.zflight", i);
+        std::string path = Flights() + "/" + name;
+        ASSERT_TRUE(SaveWholeFile(path, bytes.data(), bytes.size(), REPLACE_FILE));
+        SetWritten(path, longAgo + i);
+    }
+    folder.Write("elsewhere.zflight", std::string(bytes.begin(), bytes.end()));
+    const std::string text = Flights() + "/2000-01-01_00-00-00_notes.zflight";
+    const std::string link = Flights() + "/2000-01-01_00-00-01_link.zflight";
+    const std::string place = Flights() + "/2000-01-01_00-00-02_folder.zflight";
+    std::ofstream(text) << "mine";
+    SetWritten(text, 1);
+    ASSERT_EQ(0, symlink((folder.path + "/elsewhere.zflight").c_str(), link.c_str()));
+    SetWritten(link, 1);
+    ASSERT_EQ(0, mkdir(place.c_str(), 0700));
+
+    std::string saved;
+    ASSERT_TRUE(SaveFlightRecording(Landing(), 1779026589, &saved)); // 2026, before the names' 2099
+    std::vector<std::string> own = OwnRecordings(Flights());
+    EXPECT_EQ((size_t)FLIGHTS_KEPT, own.size());
+    EXPECT_EQ(0, access(saved.c_str(), F_OK)) << "the flight just saved was deleted";
+    EXPECT_EQ(own.end(), std::find(own.begin(), own.end(), "2099-01-01_00-00-00_nice-landing.zflight"))
+        << "the one written longest ago goes";
+    EXPECT_EQ(0, access(text.c_str(), F_OK));
+    struct stat status;
+    EXPECT_EQ(0, lstat(link.c_str(), &status));
+    EXPECT_EQ(0, access((folder.path + "/elsewhere.zflight").c_str(), F_OK));
+    EXPECT_EQ(0, stat(place.c_str(), &status));
+    EXPECT_EQ(saved, NewestFlightPath(Flights()));
+
+    // Every other one written in the future: the new flight is the oldest by
+    // its date, and still the one that stays.
+    for (const std::string& name : own)
+        SetWritten(Flights() + "/" + name, 4102444800); // 2100
+    ASSERT_TRUE(SaveFlightRecording(Landing(), 1779026589, &saved));
+    EXPECT_EQ((size_t)FLIGHTS_KEPT, OwnRecordings(Flights()).size());
+    EXPECT_EQ(0, access(saved.c_str(), F_OK)) << "the flight just saved was deleted";
+}
+
+// Two programs ending a flight in the same second: each keeps its recording,
+// whole, under a name of its own. Each round starts both at once from a pipe.
+TEST_F(FlightFolderTest, TwoProgramsSavingInTheSameSecondBothKeepWholeRecordings)
+{
+    const int ROUNDS = FLIGHTS_KEPT / 2, PROGRAMS = 2;
+    const time_t when = 1779026589;
+    FlightRecording recording = Landing();
+    recording.frames.resize(200000); // a long flight: the saving takes a while
+    for (size_t i = 0; i < recording.frames.size(); ++i)
+        recording.frames[i].stateCheck = (uint32_t)i;
+    for (int round = 0; round < ROUNDS; ++round) {
+        int start[2];
+        ASSERT_EQ(0, pipe(start));
+        pid_t children[PROGRAMS];
+        for (pid_t& child : children) {
+            child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                close(start[1]);
+                char go;
+                if (read(start[0], &go, 1) != 0)
+                    _exit(3);
+                std::string path;
+                _exit(SaveFlightRecording(recording, when, &path) ? 0 : 1);
+            }
+        }
+        close(start[0]);
+        close(start[1]); // both read the end of the pipe at once
+        for (pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(child, waitpid(child, &status, 0));
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        }
+    }
+    std::vector<std::string> own = OwnRecordings(Flights());
+    EXPECT_EQ((size_t)(ROUNDS * PROGRAMS), own.size());
+    for (const std::string& name : own) {
+        FlightRecording read;
+        std::string problem;
+        EXPECT_TRUE(LoadFlightRecording((Flights() + "/" + name).c_str(), &read, &problem)) << name << ": " << problem;
+        EXPECT_EQ(recording.frames.size(), read.frames.size()) << name;
+    }
+    EXPECT_EQ(ROUNDS * PROGRAMS, CountFiles(Flights(), "")) << "no temporary file is left beside them";
+}
+
+// A relative HOME counts as unset: the recording is not written into the
+// folder the program was started from (the data folder), and the line says
+// what is true of the two variables.
+TEST_F(FlightFolderTest, ARelativeHomeWritesNothingWhereTheProgramStarted)
+{
+    unsetenv("XDG_STATE_HOME");
+    const struct {
+        const char* home;
+        const char* said;
+    } CASES[] = {
+        {"pilot", "zephyr: flight not recorded: XDG_STATE_HOME is not set and HOME is not an absolute path\n"},
+        {".", "zephyr: flight not recorded: XDG_STATE_HOME is not set and HOME is not an absolute path\n"},
+        {"", "zephyr: flight not recorded: neither XDG_STATE_HOME nor HOME is set\n"},
+    };
+    for (const auto& c : CASES) {
+        setenv("HOME", c.home, 1);
+        std::string path;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(SaveFlightRecording(Landing(), 1779026589, &path));
+        EXPECT_EQ(c.said, testing::internal::GetCapturedStderr());
+        EXPECT_EQ(0, CountFiles(folder.path, "")) << "written under HOME=\"" << c.home << "\"";
+    }
 }
