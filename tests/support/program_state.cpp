@@ -13,6 +13,17 @@
 #include "sound/sound.h"
 #include "weather/weather.h"
 
+// The flight state as a fresh process has it: taken before main, after the
+// aircraft and the pylons are constructed (their constructors have
+// priorities; this initialiser has none).
+static const std::vector<uint32_t> FRESH_FLIGHT = [] {
+    std::vector<uint32_t> words;
+    SaveFlightState(&words);
+    return words;
+}();
+
+// Everything a flight depends on comes back through the one list of the
+// flight state; then what only the program around it holds.
 void ResetProgramState()
 {
     ResetScriptedPlatform();
@@ -24,21 +35,15 @@ void ResetProgramState()
     g_renderContext = nullptr;
     g_clientRect = ClientRect{0, 0, 0, 0};
     g_camera = Camera();
+    RestoreFlightState(FRESH_FLIGHT);
     g_fullThrust = 0.66f;
-    g_aircraft = Aircraft();
     g_raceMode = 0;
-    g_frameTime = 0;
-    for (Pylon& pylon : g_pylons)
-        pylon = Pylon();
-    g_flying = g_launched = g_flightOver = g_hudVisible = g_joystickEnabled = g_raceClockRunning = false;
+    g_hudVisible = false;
     g_viewMode = 1;
-    g_joystickLost = false;
-    ForgetThrottleStick();
-    g_laps = g_raceStartTime = g_raceElapsed = 0;
     memset(g_textures, 0, sizeof g_textures);
     memset(g_heightMap, 0, sizeof g_heightMap);
     g_fontListBase = 0;
-    ResetAids();
+    ResetAids(); // and the seeing aids, which the flight state leaves to the watcher
     g_weather = Weather();
     g_air = AirState();
     g_soundOn = true;
