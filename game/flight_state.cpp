@@ -4,6 +4,7 @@
 // What only the pilot's eyes see (the view, the readouts, wireframe, the
 // seeing aids) is not part of it, so a replay can be watched any way
 // without changing it.
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 
@@ -22,44 +23,64 @@ static_assert(sizeof(Pylon) == sizeof(Vector3) + 2 + 2 + 4, "visit every field o
 static_assert(sizeof(TrainerMemory) == 3 * 4, "visit every field of the trainer's memory");
 static_assert(sizeof(AidChoices) == 5, "visit an aid that changes the flight; a seeing aid is the watcher's");
 
-// One list for both directions, so that saving and restoring cannot drift apart.
-struct StateWords {
-    std::vector<uint32_t>* saving;      // or, when null,
-    const std::vector<uint32_t>* from;  // restoring from these
-    size_t at;
+// No value of a flight comes near this, in any of its units (ft, ft/s, lb,
+// degrees, seconds): a start state beyond it is no flight's, and flying it
+// would only run the numbers out of range.
+static const float MOST_IN_A_FLIGHT = 1e6f;
 
-    void Bytes(void* value, size_t size)
+// One list for both directions, so that saving and restoring cannot drift
+// apart, and for a look at words that are not to be flown yet.
+struct StateWords {
+    std::vector<uint32_t>* saving;      // saving into these, or, when null,
+    const std::vector<uint32_t>* from;  // restoring from these, or only looking at them when
+    bool checking;                      // set: nothing is written
+    size_t at;
+    bool absurd;                        // checking: a number that is no flight's was seen
+
+    bool Restoring() const { return !saving && !checking; }
+    uint32_t Word(void* value)
+    {
+        uint32_t word;
+        if (saving) {
+            memcpy(&word, value, 4);
+            saving->push_back(word);
+            return word;
+        }
+        word = (*from)[at++];
+        if (!checking)
+            memcpy(value, &word, 4);
+        return word;
+    }
+    // A record of floats only, such as the aircraft.
+    void Floats(void* value, size_t size)
     {
         for (size_t offset = 0; offset < size; offset += 4) {
-            uint32_t word;
-            if (saving) {
-                memcpy(&word, (uint8_t*)value + offset, 4);
-                saving->push_back(word);
-            } else {
-                word = (*from)[at++];
-                memcpy((uint8_t*)value + offset, &word, 4);
-            }
+            uint32_t word = Word((uint8_t*)value + offset);
+            float number;
+            memcpy(&number, &word, sizeof number);
+            absurd = absurd || (checking && !(std::fabs(number) <= MOST_IN_A_FLIGHT));
         }
     }
-    void Float(float& value) { Bytes(&value, sizeof value); }
-    void Int(int& value) { Bytes(&value, sizeof value); }
+    void Float(float& value) { Floats(&value, sizeof value); }
+    void Int(int& value) { Word(&value); }
     void Bool(bool& value)
     {
         uint32_t word = value;
-        Bytes(&word, sizeof word);
-        value = word != 0;
+        word = Word(&word);
+        if (Restoring())
+            value = word != 0;
     }
 };
 
 static void VisitFlightState(StateWords& words)
 {
-    words.Bytes(&g_aircraft, sizeof g_aircraft);
+    words.Floats(&g_aircraft, sizeof g_aircraft);
     words.Float(g_frameTime);
     FrameTimerState timer = ReadFrameTimer();
     words.Float(timer.framesThisSecond);
     words.Float(timer.lastSecondMark);
     words.Float(timer.appliedClockRate);
-    if (!words.saving)
+    if (words.Restoring())
         SetFrameTimer(timer);
     words.Bool(g_flying);
     words.Bool(g_launched);
@@ -74,13 +95,13 @@ static void VisitFlightState(StateWords& words)
     words.Bool(stick.keysHold);
     words.Int(stick.heldAt);
     words.Int(stick.pad);
-    if (!words.saving)
+    if (words.Restoring())
         SetThrottleStick(stick);
     words.Float(g_laps);
     words.Float(g_raceStartTime);
     words.Float(g_raceElapsed);
     for (Pylon& pylon : g_pylons) {
-        words.Bytes(&pylon.position, sizeof pylon.position);
+        words.Floats(&pylon.position, sizeof pylon.position);
         words.Bool(pylon.armed);
         words.Bool(pylon.rounded);
         words.Int(pylon.kind);
@@ -94,14 +115,14 @@ static void VisitFlightState(StateWords& words)
     words.Bool(memory.measured);
     words.Bool(g_keyHeld[KEY_TRAINER]);
     words.Bool(g_keyHeld[KEY_SLOW_MOTION]);
-    if (!words.saving)
+    if (words.Restoring())
         SetTrainerMemory(memory);
 }
 
 void SaveFlightState(std::vector<uint32_t>* words)
 {
     words->clear();
-    StateWords visitor = {words, nullptr, 0};
+    StateWords visitor = {words, nullptr, false, 0, false};
     VisitFlightState(visitor);
 }
 
@@ -120,8 +141,17 @@ bool RestoreFlightState(const std::vector<uint32_t>& words)
 {
     if (words.size() != FlightStateWords())
         return false;
-    StateWords visitor = {nullptr, &words, 0};
+    StateWords visitor = {nullptr, &words, false, 0, false};
     VisitFlightState(visitor);
     return true;
+}
+
+bool IsFlightState(const std::vector<uint32_t>& words)
+{
+    if (words.size() != FlightStateWords())
+        return false;
+    StateWords visitor = {nullptr, &words, true, 0, false};
+    VisitFlightState(visitor);
+    return !visitor.absurd;
 }
 

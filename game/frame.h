@@ -225,6 +225,10 @@ void SaveFlightState(std::vector<uint32_t>* words);
 // False, with nothing changed, when the words are not this build's count.
 bool RestoreFlightState(const std::vector<uint32_t>& words);
 size_t FlightStateWords();
+// Whether words from outside (a recording's start state) can be flown: this
+// build's count, and every number in them finite and within what a flight
+// holds. Nothing is changed.
+bool IsFlightState(const std::vector<uint32_t>& words);
 
 // Readouts: airspeed, altitude, vertical speed and trim.
 void DrawInstruments();

@@ -1,6 +1,7 @@
 // The flights folder: where recordings are kept, how they are named, and the
 // rotation that keeps the newest twenty.
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "game/frame.h"
 #include "platform/posix/files.h"
 #include "replay/flight_folder.h"
 
@@ -16,6 +18,7 @@ const char* const FLIGHT_FILE_SUFFIX = ".zflight";
 
 static const char* const FOLDER_BELOW_STATE = "/flights";
 static const size_t STAMP_LENGTH = 19; // "2026-05-17_14-03-09"
+static const float MOST_THRUST = 1000; // lb; the settings file allows a few
 
 std::string FlightFolder()
 {
@@ -190,7 +193,14 @@ bool LoadFlightRecording(const char* path, FlightRecording* recording, std::stri
         *problem = strerror(ENOENT);
     if (read == FILE_TOO_LARGE)
         *problem = "larger than any flight recording";
-    if (read != FILE_READ)
+    if (read != FILE_READ || !DecodeFlightRecording((const uint8_t*)bytes.data(), bytes.size(), recording, problem))
         return false;
-    return DecodeFlightRecording((const uint8_t*)bytes.data(), bytes.size(), recording, problem);
+    // Its checksum says only that the file is as written, not what wrote it.
+    // Another version's count of words is the reader's to name.
+    if (!(std::fabs(recording->fullThrust) <= MOST_THRUST) ||
+        (recording->startState.size() == FlightStateWords() && !IsFlightState(recording->startState))) {
+        *problem = "its start holds a number that is no flight's: not finite, or far beyond any flight's";
+        return false;
+    }
+    return true;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +15,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "flight/aircraft.h"
+#include "game/frame.h"
 #include "platform/posix/files.h"
+#include "replay/replay.h"
 #include "replay/flight_folder.h"
 #include "working_folder.h"
 
@@ -340,4 +344,46 @@ TEST_F(FlightFolderTest, ARelativeHomeWritesNothingWhereTheProgramStarted)
         EXPECT_EQ(c.said, testing::internal::GetCapturedStderr());
         EXPECT_EQ(0, CountFiles(folder.path, "")) << "written under HOME=\"" << c.home << "\"";
     }
+}
+
+// A start state with a number no flight holds (not finite, or absurdly
+// large) is refused as the file is read: flown, it would run the numbers out
+// of range (a float turned into an integer it cannot be). Its checksum is no
+// help, for it only says the file is as it was written.
+TEST_F(FlightFolderTest, AStartStateNoFlightHoldsIsRefusedWhenRead)
+{
+    FlightRecording recording = Landing();
+    SaveFlightState(&recording.startState);
+    recording.fullThrust = 0.66f;
+    const uint32_t FRAME_TIME_WORD = sizeof(Aircraft) / 4; // after the aircraft record
+    const struct {
+        uint32_t word; // 0: the aircraft's position.x
+        float value;
+    } CASES[] = {
+        {0, std::nanf("")},   {0, 3e38f},          {0, -3e38f},           {0, INFINITY},
+        {0, 2e6f},            {4, -INFINITY},      {FRAME_TIME_WORD, 3e38f}, {FRAME_TIME_WORD, std::nanf("")},
+    };
+    const std::string path = folder.path + "/poisoned.zflight";
+    auto Load = [&](const FlightRecording& flight, std::string* problem) {
+        std::vector<uint8_t> bytes = EncodeFlightRecording(flight);
+        folder.Write("poisoned.zflight", std::string(bytes.begin(), bytes.end()));
+        FlightRecording read;
+        return LoadFlightRecording(path.c_str(), &read, problem);
+    };
+    std::string problem;
+    ASSERT_TRUE(Load(recording, &problem)) << problem;
+    for (const auto& c : CASES) {
+        SCOPED_TRACE("word " + std::to_string(c.word) + " = " + std::to_string(c.value));
+        FlightRecording poisoned = recording;
+        memcpy(&poisoned.startState[c.word], &c.value, 4);
+        EXPECT_FALSE(Load(poisoned, &problem));
+        EXPECT_EQ("its start holds a number that is no flight's: not finite, or far beyond any flight's", problem);
+    }
+    FlightRecording thrust = recording;
+    thrust.fullThrust = std::nanf("");
+    EXPECT_FALSE(Load(thrust, &problem));
+    // --replay FILE --check says so and ends with exit status 2.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(2, CheckFlightFile(path.c_str()));
+    EXPECT_EQ("zephyr: " + path + ": " + problem + "\n", testing::internal::GetCapturedStderr());
 }
