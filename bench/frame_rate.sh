@@ -9,12 +9,13 @@
 #
 # Usage: bench/frame_rate.sh [BUILD_DIR]   (default: build-bench beside bench/)
 # BUILD_DIR holds the zephyr binary and its data folder. Set BENCH_SCREENSHOT to
-# a PNG path to keep a picture of the last measured second.
+# a PNG path to keep a picture of the last measured second, BENCH_DATA to fly
+# in another data folder (a site's, say) than BUILD_DIR/data.
 # Exit status: 0 all targets met, 1 a target missed, 2 the measurement failed.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build-bench}" 2>/dev/null && pwd) || { echo "no build folder ${1:-}" >&2; exit 2; }
-binary=$build/zephyr data=$build/data
+binary=$build/zephyr data=${BENCH_DATA:-$build/data}
 if ! [ -x "$binary" ] || ! [ -d "$data" ]; then
     echo "$build lacks zephyr or data/" >&2
     exit 2

@@ -52,6 +52,7 @@ struct SiteRecipe {
     float ridgeHeight, ridgeCrest;  // ft high, ft beyond the field's south edge; height 0: no ridge
     float lakeX, lakeZ, lakeRadius; // radius 0: no lake
     bool woodsAllRound;             // forest right up to the field instead of on the hills only
+    float rockFrom, rockTo;         // ft per ft: bare rock begins to show, and is all there is
     uint32_t seedShift;             // added to every seed, so each site has its own lie of the land
     GroundColours ground;
     SkyLook sky;

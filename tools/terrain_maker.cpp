@@ -401,7 +401,7 @@ Picture MakeTerrainPicture(const SiteRecipe& site, const std::vector<float>& hei
                 }
             }
 
-            float rock = std::fmax(SmoothStep(0.75f, 1.3f, steepness),
+            float rock = std::fmax(SmoothStep(site.rockFrom, site.rockTo, steepness),
                                    SmoothStep(150, 230, HeightAt(heights, ix, iz)) * 0.7f);
             rock *= SmoothStep(-0.2f, 0.3f, TiledFractal(x / 32, z / 32, 32, 3, SEED_GRAIN + 4 + shift));
             // The bank behind the hedge is steep but grassed.
