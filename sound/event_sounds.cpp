@@ -32,14 +32,16 @@ static const float THUMP_OCTAVE = 0.4f;                // level of its second ha
 static const Resonance SCUFF = {1000, 0.7f, 0};
 static const float SCUFF_DECAY = 0.09f;                // s
 
-// The crash: a crunch (noise in a band around 200 Hz and a hiss above 1 kHz),
+// The crash: a crunch (noise in a band around 200 Hz and a hiss from 1 to 7 kHz),
 // the crackle of parts breaking and settling (clicks at a rate falling from
 // 900 a second, each ringing at 180 Hz, 700 Hz and 2.3 kHz) and a thud
 // falling from 160 to 115 Hz.
 static const Resonance CRUNCH = {200, 2, 0};
 static const float CRUNCH_DECAY = 0.15f;      // s
 static const float HISS_CUT = 1000;           // Hz, where the hiss starts
+static const float HISS_TOP = 7000;           // Hz, and where it ends
 static const int HISS_MEMORY = 2;
+static const int HISS_TOP_MEMORY = 9;
 static const float HISS_DECAY = 0.05f;        // s
 static const Resonance CRACKLE[] = {{180, 5, 3}, {700, 6, 5}, {2300, 5, 7}};
 static const float CRACKLE_LEVELS[] = {1.2f, 1.0f, 1.2f};
@@ -84,7 +86,7 @@ static float Beep(float t, float from, float to, float frequency)
 // What a buffer's event sounds need that does not change within it.
 struct EventCoefficients {
     ResonanceCoefficients scuff, crunch, crackle[3];
-    float hiss;
+    float hiss, hissTop;
     float clickChance; // a click's chance in a sample at the start of a crash
 };
 
@@ -99,7 +101,7 @@ static float Touchdown(EventVoice& voice, const EventCoefficients& c, uint32_t& 
 static float Crash(EventVoice& voice, const EventCoefficients& c, uint32_t& noise, float t)
 {
     float white = Noise(noise);
-    float hiss = white - LowPass(voice.memory[HISS_MEMORY], c.hiss, white);
+    float hiss = LowPass(voice.memory[HISS_TOP_MEMORY], c.hissTop, white - LowPass(voice.memory[HISS_MEMORY], c.hiss, white));
     float crunch = Resonate(voice.memory + CRUNCH.memory, c.crunch, white) * std::exp(-t / CRUNCH_DECAY) +
                    0.5f * hiss * std::exp(-t / HISS_DECAY);
     float chance = c.clickChance * std::exp(-t / CRACKLE_RATE_DECAY);
@@ -161,6 +163,7 @@ void AddEventSounds(SynthesiserState& state, float* samples, int count, int samp
     for (int i = 0; i < 3; i++)
         c.crackle[i] = Coefficients(CRACKLE[i], sampleRate);
     c.hiss = LowPassCoefficient(HISS_CUT, sampleRate);
+    c.hissTop = LowPassCoefficient(HISS_TOP, sampleRate);
     c.clickChance = CRACKLE_RATE / (float)sampleRate;
     float fadeLength = std::max(1.0f, RESTART_FADE * (float)sampleRate);
 

@@ -36,7 +36,7 @@ enum SoundEvent { EVENT_TOUCHDOWN, EVENT_CRASH, EVENT_LAP, EVENT_RACE_COMPLETE, 
 struct EventVoice {
     int age = -1;          // samples since the sound began; -1 silent
     int fading = 0;        // samples left of the fade before the restart; 0 none
-    float memory[9] = {};  // its filters' memories
+    float memory[10] = {};  // its filters' memories
 };
 
 // Everything the synthesiser carries from one buffer to the next. Gains, the

@@ -59,8 +59,8 @@ crash_steps() {
     e2e_hold_key F1 0.2
     e2e_key_down 5 && e2e_key_down l && sleep 0.2 && e2e_key_up l && e2e_key_up 5
     sleep 0.8
-    e2e_hold_key Up 2.5 # nose down, into the ground
-    sleep 2.5
+    e2e_hold_key Up 4 # nose down, into the ground
+    sleep 2
 }
 
 e2e_start_display
