@@ -9,6 +9,8 @@ binary=$(realpath "$1") data=$2 name=$3 view=${4:-F1}
 [ -f "$data/Terrain.raw" ] || e2e_fail "no site at $data"
 PROMPT_AREA=208x18+298+93 # "Press L to launch or continue" at (300, 90)
 SCENE_AREA=800x360+0+120
+SKY_AREA=800x80+0+0
+GROUND_AREA=800x120+0+480
 
 shots=$E2E_WORK_DIR
 e2e_start_display
@@ -17,6 +19,11 @@ e2e_answer_box Options Escape 20 || e2e_fail "the full-screen question was not a
 e2e_wait_flying_pace 30 || e2e_fail "no frame rate of ten or more in the title"
 e2e_wait_text "$shots/start.ppm" "$PROMPT_AREA" text 10 || e2e_fail "no launch prompt"
 [ "$E2E_ERROR_BOX_COUNT" -eq 0 ] || e2e_fail "$E2E_ERROR_BOX_COUNT error boxes: the site lacks files"
+# Its own sky above (blue, or the grey-blue of an overcast), its grass below.
+read -r red green blue < <(e2e_mean_colour "$shots/start.ppm" "$SKY_AREA")
+[ "$blue" -gt "$red" ] || e2e_fail "the upper part is not sky: $red $green $blue"
+read -r red green blue < <(e2e_mean_colour "$shots/start.ppm" "$GROUND_AREA")
+[ "$green" -gt "$red" ] && [ "$green" -gt "$blue" ] || e2e_fail "the lower part is not grass: $red $green $blue"
 e2e_key_down "$view" || e2e_fail "$view could not be pressed"
 if [ "$view" != F1 ]; then
     e2e_wait_picture "$shots/start.ppm" "$shots/picture.ppm" "$SCENE_AREA" differs 5 || e2e_fail "$view left the view as it was"
