@@ -8,6 +8,7 @@
 #include "app/shell.h"
 #include "prefs/preferences.h"
 #include "replay/replay.h"
+#include "weather/weather.h"
 
 // What the file holds, or would hold had the last write worked: a failed
 // write is said once, not again every frame.
@@ -24,6 +25,10 @@ void TakePreferences()
     g_soundChosen = read.sound;
     // --no-sound silences this run whatever the file says.
     g_soundOn = g_soundOn && read.sound;
+    g_weather.windSpeed = read.windSpeed;
+    g_weather.windFrom = read.windFrom;
+    g_weather.gusts = read.gusts;
+    g_weather.thermals = read.thermals;
     s_written = read;
     const char* site = getenv("ZEPHYR_SITE");
     s_chosenSite = site ? site : "";

@@ -2,12 +2,24 @@
 // nothing later; each loader reports its own failures and start-up goes on.
 #include <GL/gl.h>
 
+#include <ctime>
+
 #include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
 #include "render/scene.h"
 #include "terrain/terrain.h"
 #include "sound/sound.h"
+#include "weather/weather.h"
+
+// The weather the preferences chose gets its gusts and thermals from a seed
+// of this run's own (a recording keeps it), and the waiting model its air.
+static void StartTheWeather()
+{
+    if (!IsCalm(g_weather))
+        g_weather.seed = (uint32_t)std::time(nullptr);
+    LaunchIntoTheWeather(g_aircraft);
+}
 
 static const struct {
     int slot;
@@ -41,4 +53,5 @@ void StartUp(WindowHandle window)
     g_camera.Place(280, 35, 230, 281, 35, 230, 0, 1, 0);
     PrepareFlight();
     TakePreferences();
+    StartTheWeather();
 }

@@ -148,6 +148,7 @@ void Relaunch()
         }
     }
     StopTurning(g_aircraft);
+    LaunchIntoTheWeather(g_aircraft);
     ResetTrainer();
     SnapFieldOfView();
     g_flying = true;

@@ -11,6 +11,7 @@
 #include "aids/aids.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
+#include "weather/weather.h"
 
 static_assert(std::is_trivially_copyable<Aircraft>::value && sizeof(Aircraft) % 4 == 0,
               "the aircraft record is kept as whole words");
@@ -22,6 +23,8 @@ static_assert(sizeof(ThrottleStickState) == 5 * 4, "visit every field of the thr
 static_assert(sizeof(Pylon) == sizeof(Vector3) + 2 + 2 + 4, "visit every field of a pylon");
 static_assert(sizeof(TrainerMemory) == 3 * 4, "visit every field of the trainer's memory");
 static_assert(sizeof(AidChoices) == 5, "visit an aid that changes the flight; a seeing aid is the watcher's");
+static_assert(sizeof(Weather) == 5 * 4, "visit every field of the weather");
+static_assert(sizeof(AirState) == 6 * 4, "the air's memory is kept as whole words, with no gaps");
 
 // No value of a flight comes near this, in any of its units (ft, ft/s, lb,
 // degrees, seconds): a start state beyond it is no flight's, and flying it
@@ -63,6 +66,33 @@ struct StateWords {
     }
     void Float(float& value) { Floats(&value, sizeof value); }
     void Int(int& value) { Word(&value); }
+    // A number that only ever lies from `lowest` to `highest`.
+    void FloatWithin(float& value, float lowest, float highest)
+    {
+        uint32_t word = Word(&value);
+        float number;
+        memcpy(&number, &word, sizeof number);
+        absurd = absurd || (checking && !(number >= lowest && number <= highest));
+    }
+    void IntWithin(int& value, int lowest, int highest)
+    {
+        uint32_t word = Word(&value);
+        int number;
+        memcpy(&number, &word, sizeof number);
+        absurd = absurd || (checking && !(number >= lowest && number <= highest));
+    }
+    // Low word first.
+    void Double(double& value)
+    {
+        uint32_t words[2];
+        memcpy(words, &value, sizeof words);
+        uint32_t taken[2] = {Word(&words[0]), Word(&words[1])};
+        double number;
+        memcpy(&number, taken, sizeof number);
+        if (Restoring())
+            value = number;
+        absurd = absurd || (checking && !(std::fabs(number) <= MOST_IN_A_FLIGHT));
+    }
     void Bool(bool& value)
     {
         uint32_t word = value;
@@ -117,6 +147,17 @@ static void VisitFlightState(StateWords& words)
     words.Bool(g_keyHeld[KEY_SLOW_MOTION]);
     if (words.Restoring())
         SetTrainerMemory(memory);
+    // Last: a recording from before the weather ends here, and its reader
+    // gives it these words as zeros, which are calm and still air.
+    // The weather only as the preferences can choose it.
+    words.FloatWithin(g_weather.windSpeed, 0, WIND_SPEED_MAX);
+    words.FloatWithin(g_weather.windFrom, 0, 360);
+    words.IntWithin(g_weather.gusts, 0, GUSTS_MAX);
+    words.Bool(g_weather.thermals);
+    words.Word(&g_weather.seed);
+    words.Double(g_air.time);
+    words.Floats(g_air.gust, sizeof g_air.gust);
+    words.Word(&g_air.draws);
 }
 
 void SaveFlightState(std::vector<uint32_t>* words)

@@ -179,6 +179,11 @@ extern Camera g_camera;
 // repeats: the aircraft at its launch point, the pylons placed, the settings
 // file read and, racing, the race view and launch state.
 void PrepareFlight();
+// ft from the ground under `position` up to it: the weather's height.
+float HeightAboveGround(const Vector3& position);
+// After a launch state is written: the launch's speed is through the air,
+// so the weather's air at the launch point is added to it (nothing in calm).
+void LaunchIntoTheWeather(Aircraft& aircraft);
 
 // ---- One frame.
 // What the state-changing steps of a frame found, for the drawing that follows them.

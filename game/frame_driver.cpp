@@ -9,6 +9,7 @@
 #include "platform/tape/tape.h"
 #include "render/scene.h"
 #include "terrain/terrain.h"
+#include "weather/weather.h"
 
 static const Vector3 VIEW1_EYE(280, 35, 225);
 static const Vector3 VIEW2_EYE_FREE_FLIGHT(350, 12, 225);
@@ -71,7 +72,11 @@ static FrameFindings AdvanceFrame()
     findings.judgement = JudgeGroundContact(aircraft);
     findings.shown = ShownVerdict(findings.judgement);
     ApplyTrainer(aircraft, g_flying);
-    StepFlightModel(aircraft, g_launched, g_flying);
+    float height = HeightAboveGround(aircraft.position);
+    StepFlightModel(aircraft, g_launched, g_flying, AirVelocity(g_weather, g_air, aircraft.position, height));
+    // Calm air has nothing to move on; the air waits with the model.
+    if (g_flying && !IsCalm(g_weather))
+        AdvanceAir(g_weather, g_air, g_frameTime, aircraft.speed, height);
     RestorePilotInputs(aircraft);
     if (!g_joystickEnabled)
         ClearControlInputs(aircraft);
@@ -94,6 +99,7 @@ static void DrawScene(const Aircraft& aircraft)
     ApplyFieldOfView(g_viewMode, ViewerDistance(aircraft));
     DrawTerrain(g_heightMap);
     DrawSkyBox(500, 0, 500, 2000, 2000, 2000);
+    DrawWindsock(g_heightMap, MeanWind(g_weather));
 }
 
 static void DrawFindings(const Aircraft& aircraft, const Aircraft& judged, const FrameFindings& findings)

@@ -1,9 +1,12 @@
 // zephyr.conf: one "name = on|off" line for each remembered choice, with a
-// comment above it, and "site = NAME" once a site has been chosen.
+// comment above it, "site = NAME" once a site has been chosen, and the
+// weather's four lines while there is any weather.
 #include "prefs/preferences.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -31,12 +34,33 @@ static const size_t REMEMBERED_COUNT = sizeof REMEMBERED / sizeof REMEMBERED[0];
 static const char* const SITE_NAME = "site";
 static const char* const SITE_COMMENT = "the site flown last: zephyr --site NAME; zephyr flies it when given none";
 
+// The weather's lines. The bits of *given for them follow the site's.
+static const char* const WIND_SPEED_NAME = "wind-speed";
+static const char* const WIND_FROM_NAME = "wind-from";
+static const char* const GUSTS_NAME = "gusts";
+static const char* const THERMALS_NAME = "thermals";
+static const char* const WEATHER_NAMES[] = {WIND_SPEED_NAME, WIND_FROM_NAME, GUSTS_NAME, THERMALS_NAME};
+static const int WEATHER_NAME_COUNT = 4;
+static const double WIND_SPEED_MOST = 25; // mph
+static const double BEARING_MOST = 360;   // degrees
+static const double GUSTS_MOST = 100;
+static const char* const WEATHER_COMMENT =
+    "The weather: a mean wind of 0 to 25 mph, from 0 to 360 degrees (0 north, the\n"
+    "# pilots' side of the runway; 90 east, the way the launch flies; 270 west),\n"
+    "# gusts from 0 (none) to 100, and thermals on or off.";
+
+static bool IsCalmWeather(const Preferences& p)
+{
+    return !(p.windSpeed > 0) && p.gusts <= 0 && !p.thermals;
+}
+
 bool SamePreferences(const Preferences& a, const Preferences& b)
 {
     for (const auto& remembered : REMEMBERED)
         if (a.*remembered.choice != b.*remembered.choice)
             return false;
-    return a.site == b.site;
+    return a.site == b.site && a.windSpeed == b.windSpeed && a.windFrom == b.windFrom && a.gusts == b.gusts &&
+           a.thermals == b.thermals;
 }
 
 std::string PreferencesPath() { return UserConfigPath("zephyr.conf"); }
@@ -51,16 +75,78 @@ std::string PreferencesText(const Preferences& preferences)
     }
     if (!preferences.site.empty())
         text += std::string("\n# ") + SITE_COMMENT + "\n" + SITE_NAME + " = " + preferences.site + "\n";
+    if (IsCalmWeather(preferences))
+        return text;
+    char numbers[128];
+    std::snprintf(numbers, sizeof numbers, "%s = %g\n%s = %g\n%s = %d\n", WIND_SPEED_NAME, preferences.windSpeed,
+                  WIND_FROM_NAME, preferences.windFrom, GUSTS_NAME, preferences.gusts);
+    text += std::string("\n# ") + WEATHER_COMMENT + "\n" + numbers;
+    text += std::string(THERMALS_NAME) + " = " + (preferences.thermals ? "on" : "off") + "\n";
     return text;
 }
 
+// A whole number or a decimal, nothing after it, from 0 to `most`.
+static bool ReadNumber(const std::string& value, double most, double* number)
+{
+    if (value.empty())
+        return false;
+    char* end;
+    *number = std::strtod(value.c_str(), &end);
+    return *end == '\0' && std::isfinite(*number) && *number >= 0 && *number <= most;
+}
+
+// One of the weather's lines; false with *problem when its value is wrong.
+static bool ReadWeatherSetting(const std::string& name, const std::string& value, Preferences* read,
+                               std::string* problem)
+{
+    double number = 0;
+    if (name == WIND_SPEED_NAME) {
+        if (!ReadNumber(value, WIND_SPEED_MOST, &number)) {
+            *problem = name + " must be 0 to 25 mph, not \"" + value + "\"";
+            return false;
+        }
+        read->windSpeed = (float)number;
+    } else if (name == WIND_FROM_NAME) {
+        if (!ReadNumber(value, BEARING_MOST, &number)) {
+            *problem = name + " must be 0 to 360 degrees, not \"" + value + "\"";
+            return false;
+        }
+        read->windFrom = (float)number;
+    } else if (name == GUSTS_NAME) {
+        if (!ReadNumber(value, GUSTS_MOST, &number) || number != std::floor(number)) {
+            *problem = name + " must be a whole number from 0 to 100, not \"" + value + "\"";
+            return false;
+        }
+        read->gusts = (int)number;
+    } else {
+        if (value != "on" && value != "off") {
+            *problem = name + " must be on or off, not \"" + value + "\"";
+            return false;
+        }
+        read->thermals = value == "on";
+    }
+    return true;
+}
+
 // One "name = value" line; the problem without its line number. Bit i of
-// *given stands for choice i, the bit after the choices' for the site.
+// *given stands for choice i, the bit after the choices' for the site, and
+// the four after it for the weather's lines.
 static bool ReadSetting(const SettingLine& line, Preferences* read, unsigned* given, std::string* problem)
 {
     if (!line.hasEquals) {
         *problem = "expected name = on or off";
         return false;
+    }
+    for (int w = 0; w < WEATHER_NAME_COUNT; ++w) {
+        if (line.key != WEATHER_NAMES[w])
+            continue;
+        unsigned bit = 1u << (REMEMBERED_COUNT + 1 + w);
+        if (*given & bit) {
+            *problem = line.key + " is given twice";
+            return false;
+        }
+        *given |= bit;
+        return ReadWeatherSetting(line.key, line.value, read, problem);
     }
     size_t i = 0;
     while (i < REMEMBERED_COUNT && line.key != REMEMBERED[i].name)

@@ -1,5 +1,5 @@
-// The windsock by the runway's east end, beyond the pilots' standing: a pole
-// with a striped sock that points the way the wind blows and lifts as it
+// The windsock across the runway from the pilots, where view 1 sees it as
+// the model leaves along the runway: a pole with a striped sock that points the way the wind blows and lifts as it
 // strengthens, hanging at a breath of wind and straight out from 15 mph.
 #include <GL/gl.h>
 
@@ -9,7 +9,7 @@
 #include "render/scene.h"
 #include "terrain/terrain.h"
 
-static const float SOCK_X = 460, SOCK_Z = 205;      // ft: seen along the runway from both eye points
+static const float SOCK_X = 400, SOCK_Z = 268;      // ft: beyond the runway's south shoulder
 static const float POLE_HEIGHT = 12;                // ft above the ground
 static const float POLE_HALF_WIDTH = 0.12f;         // ft
 static const float SOCK_LENGTH = 5;                 // ft

@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "replay/flight_file.h"
+#include "weather/weather.h"
 
 const char* const FLIGHT_RELAUNCHED = "Re-launched";
 const char* const FLIGHT_QUIT = "Quit";
@@ -13,9 +14,13 @@ const char* const DELIVERED_SITE = "field";
 const char FLIGHT_FILE_MAGIC[8] = {'Z', 'E', 'P', 'H', 'Y', 'R', 'F', 'L'};
 static const char END_MARK[4] = {'E', 'N', 'D', '.'};
 // Format 2 names the site after the terrain check; format 1, made before
-// there were other sites, was flown at the delivered field.
-static const uint16_t FORMAT_VERSION = 2;
+// there were other sites, was flown at the delivered field. Format 3 ends
+// its start state with the weather's words; formats 1 and 2, made before
+// the weather, flew in calm air, whose words are all zero.
+static const uint16_t FORMAT_VERSION = 3;
 static const uint16_t FORMAT_BEFORE_SITES = 1;
+static const uint16_t FORMAT_BEFORE_WEATHER = 2;
+static const size_t WEATHER_WORDS = (sizeof(Weather) + sizeof(AirState)) / 4;
 
 static const int CLOCK_COUNT_SHIFT = 0;    // flags bits 0-2
 static const int JOYSTICK_COUNT_SHIFT = 3; // flags bits 3-6
@@ -284,9 +289,9 @@ bool DecodeFlightRecording(const uint8_t* data, size_t size, FlightRecording* re
     uint16_t version;
     if (!TakeU16(reader, &version))
         return Fail(problem, "ends inside its header");
-    if (version != FORMAT_VERSION && version != FORMAT_BEFORE_SITES)
+    if (version != FORMAT_VERSION && version != FORMAT_BEFORE_SITES && version != FORMAT_BEFORE_WEATHER)
         return Fail(problem, "recording format " + std::to_string(version) + ", this Zephyr reads formats " +
-                                 std::to_string(FORMAT_BEFORE_SITES) + " and " + std::to_string(FORMAT_VERSION));
+                                 std::to_string(FORMAT_BEFORE_SITES) + " to " + std::to_string(FORMAT_VERSION));
     bool badText;
     if (!TakeText(reader, &recording->programVersion, MAX_VERSION_LENGTH, &badText))
         return Fail(problem, badText ? "its program version is not a short line of text" : "ends inside its header");
@@ -313,6 +318,8 @@ bool DecodeFlightRecording(const uint8_t* data, size_t size, FlightRecording* re
     recording->startState.resize(stateWords);
     for (uint32_t& word : recording->startState)
         TakeU32(reader, &word);
+    if (version != FORMAT_VERSION)
+        recording->startState.resize(stateWords + WEATHER_WORDS, 0);
     uint32_t frameCount;
     if (!TakeU32(reader, &frameCount))
         return Fail(problem, "ends inside its header");

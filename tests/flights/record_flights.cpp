@@ -3,9 +3,11 @@
 // platform, the frame without its drawing, which changes nothing) in a data
 // folder, the recorder keeps each flight, and the ones that end as wanted
 // are written here. Run from the build's data folder:
-//   cd build/data && ../tests/record_flights ../../tests/flights
+//   cd build/data && ../tests/record_flights ../../tests/flights [FILE...]
+// With file names, only those are flown and written.
 // A pilot that reacts to the model (Down from a height) is still a recording
 // of keys: the replays need no pilot.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +25,9 @@
 #include "platform/scripted/scripted.h"
 #include "render/scene.h"
 #include "terrain/terrain.h"
+#include "replay/flight_file.h"
 #include "replay/replay.h"
+#include "weather/weather.h"
 
 namespace {
 
@@ -55,8 +59,8 @@ void Frame(const Controls& controls)
     FinishRecordingFrame(RunFrame({nullptr, false, false}));
 }
 
-// A fresh program in this data folder, flown by the script until its verdict.
-std::string Fly(const PilotScript& script)
+// A fresh program in this data folder, in this weather, flown by the script until its verdict.
+std::string Fly(const PilotScript& script, const Weather& weather)
 {
     ResetScriptedPlatform();
     ForgetFlights();
@@ -72,6 +76,9 @@ std::string Fly(const PilotScript& script)
     SetFrameTimer({0, 0, 1});
     ResetAids();
     PrepareFlight();
+    g_weather = weather;
+    g_air = AirState();
+    LaunchIntoTheWeather(g_aircraft);
     s_clock = 100000;
     for (int frame = 0; frame < LONGEST_FLIGHT && !LastFlight(); ++frame)
         Frame(script(frame));
@@ -211,6 +218,7 @@ struct Wanted {
     const char* verdict; // "" for any
     bool race;           // flown with the race settings
     std::function<bool(int attempt, PilotScript* script)> attempt; // false: no more attempts
+    Weather weather = {}; // calm unless given; a fixed seed, so the files are the same bytes on every run
 };
 
 bool Save(const std::string& folder, const char* file)
@@ -227,10 +235,11 @@ bool Save(const std::string& folder, const char* file)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        fprintf(stderr, "usage: record_flights FOLDER (run in a data folder)\n");
+    if (argc < 2) {
+        fprintf(stderr, "usage: record_flights FOLDER [FILE...] (run in a data folder)\n");
         return 2;
     }
+    const std::vector<std::string> only(argv + 2, argv + argc);
     char state[] = "/tmp/zephyr-record-flights-XXXXXX";
     if (!mkdtemp(state))
         return 1;
@@ -333,14 +342,49 @@ int main(int argc, char** argv)
              *script = FlyRound(route, [] { return false; }, {});
              return attempt < 12;
          }},
+        // The first landing into a 10 mph wind from the east, straight down the runway's way.
+        {"wind-landing-into-the-wind.zflight", "Nice landing!", false,
+         [](int attempt, PilotScript* script) {
+             Flying how;
+             how.downBelow = attempt == 0 ? 1e9f : (float)attempt;
+             *script = Pilot(how);
+             return attempt < 40;
+         },
+         {10, 90, 0, false, 2027}},
+        // The first landing across a gusty 12 mph wind from the north.
+        {"wind-gusty-crosswind-landing.zflight", "", false,
+         [](int attempt, PilotScript* script) {
+             Flying how;
+             how.downBelow = attempt == 0 ? 1e9f : (float)attempt;
+             *script = Pilot(how);
+             return attempt < 40;
+         },
+         {12, 0, 60, false, 2027}},
+        // Full power, a long turn over the field and beyond, in thermals drifting on a
+        // light south-westerly with a few gusts.
+        {"wind-thermals-long-turn.zflight", "", false,
+         [](int attempt, PilotScript* script) {
+             Flying how;
+             how.engineOff = false;
+             how.downBelow = -1;
+             how.tapKey = attempt % 2 ? VKEY_RIGHT : VKEY_LEFT;
+             how.tapBelow = 1e9f;
+             how.tapAfter = 100 + attempt / 2 % 10 * 100;
+             how.tapFrames = 10 + attempt / 20 * 10;
+             *script = Pilot(how);
+             return attempt < 200;
+         },
+         {6, 225, 20, true, 2027}},
     };
     int missing = 0;
     for (const Wanted& flight : wanted) {
+        if (!only.empty() && std::find(only.begin(), only.end(), flight.file) == only.end())
+            continue;
         PilotScript script;
         bool found = false;
         bool raceFolder = flight.race && chdir(raceSettings.c_str()) == 0;
         for (int attempt = 0; !found && flight.attempt(attempt, &script); ++attempt) {
-            std::string verdict = Fly(script);
+            std::string verdict = Fly(script, flight.weather);
             if (getenv("SHOW_ATTEMPTS"))
                 printf("  %s %d: %s laps %g at %g %g %g\n", flight.file, attempt, verdict.c_str(), g_laps,
                        g_aircraft.position.x, g_aircraft.position.y, g_aircraft.position.z);

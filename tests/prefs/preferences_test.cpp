@@ -14,6 +14,7 @@
 #include "app/shell.h"
 #include "platform/posix/files.h"
 #include "sound/sound.h"
+#include "weather/weather.h"
 
 namespace {
 
@@ -191,6 +192,12 @@ const Damaged DAMAGED[] = {
     {"NUL after a setting", std::string("shadow = off\ntrainer = on\0 shadow = on\n", 40), "line 2: a NUL byte, which no text file holds"},
     {"larger than 64 KB", std::string(64 * 1024 - 1, '#') + "\ntrainer = on\n", "larger than 64 KB, which no preferences file is"},
     {"empty value", "close-up =\n", "line 1: close-up must be on or off, not \"\""},
+    {"too much wind", "wind-speed = 30\n", "line 1: wind-speed must be 0 to 25 mph, not \"30\""},
+    {"wind in words", "wind-speed = ten\n", "line 1: wind-speed must be 0 to 25 mph, not \"ten\""},
+    {"a bearing below north", "wind-from = -5\n", "line 1: wind-from must be 0 to 360 degrees, not \"-5\""},
+    {"part of a gust", "gusts = 12.5\n", "line 1: gusts must be a whole number from 0 to 100, not \"12.5\""},
+    {"thermals not on or off", "thermals = yes\n", "line 1: thermals must be on or off, not \"yes\""},
+    {"wind given twice", "wind-from = 90\nwind-from = 270\n", "line 2: wind-from is given twice"},
     {"site without a name", "sound = on\nsite =  \n", "line 2: site needs the name of a site or a folder"},
     {"site given twice", "site = slope\nsite = woods\n", "line 2: site is given twice"},
 };
@@ -266,6 +273,33 @@ TEST_F(PreferencesFile, EachRememberedKeyWritesTheWholeFileAtOnce)
 
     Press('S');
     EXPECT_NE(ReadFile().find("shadow = off\n"), std::string::npos);
+}
+
+// The weather is the pilot's to write; start-up flies it, the program keeps
+// it when it writes the file for a switched aid, and writes none of it while
+// it is calm.
+TEST_F(PreferencesFile, TheWeatherIsTakenAndKeptWhenAnAidIsSwitched)
+{
+    WriteFile("trainer = on\nwind-speed = 12.5\nwind-from = 270\ngusts = 40\nthermals = on\n");
+    EXPECT_EQ(ReadAtStartUp(), "");
+    EXPECT_EQ(12.5f, g_weather.windSpeed);
+    EXPECT_EQ(270.0f, g_weather.windFrom);
+    EXPECT_EQ(40, g_weather.gusts);
+    EXPECT_TRUE(g_weather.thermals);
+    Press('S');
+    std::string text = ReadFile();
+    EXPECT_NE(text.find("\nwind-speed = 12.5\nwind-from = 270\ngusts = 40\nthermals = on\n"), std::string::npos) << text;
+    g_weather = Weather();
+    EXPECT_EQ(ReadAtStartUp(), "");
+    EXPECT_EQ(12.5f, g_weather.windSpeed);
+    EXPECT_TRUE(g_aids.shadow);
+
+    WriteFile("gusts = 0\n");
+    EXPECT_EQ(ReadAtStartUp(), "");
+    EXPECT_TRUE(IsCalm(g_weather));
+    Press('S');
+    EXPECT_EQ(ReadFile().find("wind"), std::string::npos) << ReadFile();
+    EXPECT_EQ(ReadFile().find("gusts"), std::string::npos) << ReadFile();
 }
 
 // The sound is on unless the pilot turned it off with M; --no-sound silences

@@ -14,11 +14,11 @@
 #include "terrain/terrain.h"
 
 static const float FEET_PER_SECOND_PER_MPH = 5280.0f / 3600;
-static const float POLE_X = 460, POLE_Z = 205, POLE_TOP = 12; // ft, on the flat test map
+static const float POLE_X = 400, POLE_Z = 268, POLE_TOP = 12; // ft, on the flat test map
 
 class WindsockTest : public HeadlessGlTest {
 protected:
-    static constexpr WorldBox BOX = {450, 470, -5, 20, 195, 215};
+    static constexpr WorldBox BOX = {390, 410, -5, 20, 258, 278};
     static const int VIEW_SIDE = 1000;
     void SetUp() override
     {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 
 #include "platform/platform.h"
 #include "replay/flight_file.h"
+#include "weather/weather.h"
 
 // A small flight that uses every part of the format: keys that change and
 // stay, several clock readings, joystick moves, the largest counts.
@@ -147,8 +149,8 @@ static const Damage DAMAGES[] = {
     {"wrong magic", [](std::vector<uint8_t>& b) { b[0] = 'X'; }, "not a Zephyr flight recording"},
     {"a BMP file", [](std::vector<uint8_t>& b) { b.assign({'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0}); },
      "not a Zephyr flight recording"},
-    {"wrong version", [](std::vector<uint8_t>& b) { b[VERSION_AT] = 3; },
-     "recording format 3, this Zephyr reads formats 1 and 2"},
+    {"wrong version", [](std::vector<uint8_t>& b) { b[VERSION_AT] = 4; },
+     "recording format 4, this Zephyr reads formats 1 to 3"},
     {"site with a control character", [](std::vector<uint8_t>& b) { b[SITE_AT + 2] = '\t'; }, "site is not a short line"},
     {"no site", [](std::vector<uint8_t>& b) { b[SITE_AT] = 0; }, "site is not a short line"},
     {"site too long", [](std::vector<uint8_t>& b) { b[SITE_AT] = 33; }, "site is not a short line"},
@@ -202,7 +204,10 @@ TEST(FlightFile, AFormatOneRecordingWasFlownAtTheDeliveredField)
     EXPECT_EQ(std::string(DELIVERED_SITE), read.site);
     EXPECT_EQ("field", read.site);
     EXPECT_EQ(0xDEADBEEFu, read.terrainCheck);
-    EXPECT_EQ(SampleRecording().startState, read.startState);
+    // Made before the weather too: calm air's words, all zero, close its start state.
+    std::vector<uint32_t> calm = SampleRecording().startState;
+    calm.resize(calm.size() + (sizeof(Weather) + sizeof(AirState)) / 4, 0);
+    EXPECT_EQ(calm, read.startState);
     EXPECT_EQ(SampleRecording().frames.size(), read.frames.size());
 }
 
@@ -243,4 +248,29 @@ TEST(FlightFile, ChecksumsAreTheStandardOnes)
     EXPECT_EQ(0xCBF43926u, Crc32((const uint8_t*)text, 9));
     EXPECT_EQ(0x811C9DC5u, Fnv1a("", 0));
     EXPECT_EQ(0xE40C292Cu, Fnv1a("a", 1));
+}
+
+// A recording from before the weather (format 2, and format 1 before it)
+// flew in calm air: its start state gets the weather's words, the last of
+// the flight state, as zeros, which are calm and still air.
+TEST(FlightFile, AFormerRecordingFliesInCalmAir)
+{
+    FlightRecording written = SampleRecording();
+    std::vector<uint8_t> bytes = EncodeFlightRecording(written);
+    bytes[VERSION_AT] = 2;
+    uint32_t crc = Crc32(bytes.data(), bytes.size() - 4);
+    for (int i = 0; i < 4; ++i)
+        bytes[bytes.size() - 4 + i] = (uint8_t)(crc >> (8 * i));
+    FlightRecording read;
+    std::string problem;
+    ASSERT_TRUE(DecodeFlightRecording(bytes.data(), bytes.size(), &read, &problem)) << problem;
+    const size_t weatherWords = (sizeof(Weather) + sizeof(AirState)) / 4;
+    ASSERT_EQ(written.startState.size() + weatherWords, read.startState.size());
+    EXPECT_TRUE(std::equal(written.startState.begin(), written.startState.end(), read.startState.begin()));
+    for (size_t i = written.startState.size(); i < read.startState.size(); ++i)
+        EXPECT_EQ(0u, read.startState[i]);
+    // Written today, the start state comes back as it was.
+    bytes = EncodeFlightRecording(written);
+    ASSERT_TRUE(DecodeFlightRecording(bytes.data(), bytes.size(), &read, &problem)) << problem;
+    EXPECT_EQ(written.startState, read.startState);
 }

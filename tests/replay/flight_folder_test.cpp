@@ -20,6 +20,7 @@
 #include "platform/posix/files.h"
 #include "replay/replay.h"
 #include "replay/flight_folder.h"
+#include "weather/weather.h"
 #include "working_folder.h"
 
 // XDG_STATE_HOME and HOME as the test sets them, put back afterwards.
@@ -376,6 +377,32 @@ TEST_F(FlightFolderTest, AStartStateNoFlightHoldsIsRefusedWhenRead)
         SCOPED_TRACE("word " + std::to_string(c.word) + " = " + std::to_string(c.value));
         FlightRecording poisoned = recording;
         memcpy(&poisoned.startState[c.word], &c.value, 4);
+        EXPECT_FALSE(Load(poisoned, &problem));
+        EXPECT_EQ("its start holds a number that is no flight's: not finite, or far beyond any flight's", problem);
+    }
+    // The weather's eleven words close the state: a wind, a bearing or gusts
+    // that no preferences choose, or an air clock that is no number.
+    const size_t weather = recording.startState.size() - (sizeof(Weather) + sizeof(AirState)) / 4;
+    auto Bits = [](float value) {
+        uint32_t bits;
+        memcpy(&bits, &value, 4);
+        return bits;
+    };
+    const struct {
+        size_t word;
+        uint32_t bits;
+    } WEATHER_CASES[] = {
+        {weather, Bits(30)},              // wind-speed beyond 25 mph
+        {weather, Bits(std::nanf(""))},
+        {weather + 1, Bits(-1)},          // wind-from below north
+        {weather + 2, 101},               // gusts beyond 100
+        {weather + 2, 0xFFFFFFFFu},       // gusts of -1
+        {weather + 6, 0x7FF80000u},       // the air's clock a NaN (its high word)
+    };
+    for (const auto& c : WEATHER_CASES) {
+        SCOPED_TRACE("weather word " + std::to_string(c.word - weather));
+        FlightRecording poisoned = recording;
+        poisoned.startState[c.word] = c.bits;
         EXPECT_FALSE(Load(poisoned, &problem));
         EXPECT_EQ("its start holds a number that is no flight's: not finite, or far beyond any flight's", problem);
     }
