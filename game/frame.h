@@ -276,6 +276,13 @@ void DrawPylon(const Pylon& pylon, PylonLight light);
 // before this frame's gate, which is what the frame shows.
 bool UpdateRace();
 void DrawRace(bool complete);
+// The lap times, after the race's step with the laps it found: the lap a
+// frame counted is timed by the race clock of that frame. Drawn by DrawRace
+// above the race's row once a lap is counted; the pilot's best race is the
+// fastest whole race flown since the program started.
+void NoteLapTimes(float lapsBefore);
+void DrawLapTimes();
+void ForgetLapTimes(); // no laps and no best, as at program start
 
 // What the transmitter has to tell the pilot: that the joystick was lost and
 // how to go on, or that the launch waits for the throttle stick at idle.

@@ -83,7 +83,9 @@ static FrameFindings AdvanceFrame()
     if (g_raceMode == 1) {
         findings.pylonLights[0] = UpdatePylon(g_pylons[0], aircraft);
         findings.pylonLights[1] = UpdatePylon(g_pylons[1], aircraft);
+        float lapsBefore = g_laps;
         findings.raceComplete = UpdateRace();
+        NoteLapTimes(lapsBefore);
     }
     return findings;
 }

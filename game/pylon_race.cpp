@@ -170,6 +170,7 @@ void DrawRace(bool complete)
     DrawScreenText(160, 480, "%s", FormatReading(g_raceElapsed, 4).c_str());
     DrawScreenText(260, 480, "Laps:");
     DrawScreenText(350, 480, "%s", FormatReading(g_laps, 2).c_str());
+    DrawLapTimes();
     DrawStartLine();
 
     glColor3f(1, 1, 1);

@@ -49,6 +49,7 @@ void ResetProgramState()
     g_soundOn = true;
     g_soundChosen = true;
     ForgetSoundRecord();
+    ForgetLapTimes();
     ForgetHeldKeys();
     ForgetFlights();
 }
