@@ -11,8 +11,6 @@ set(ZEPHYR_PROGRAM_DIR libexec/zephyr)
 set(ZEPHYR_SHARE_DIR share/zephyr)
 set(ZEPHYR_RACE_DIR ${ZEPHYR_SHARE_DIR}/race)
 set(ZEPHYR_DOC_DIR share/doc/zephyr)
-# The AppStream id, also the installed desktop entry's name.
-set(ZEPHYR_APP_ID org.wrenfield.Zephyr)
 # Placeholders on a reserved domain until the project has a home of its own.
 set(ZEPHYR_HOMEPAGE https://zephyr.example)
 set(ZEPHYR_MAINTAINER "Zephyr developers <dev@zephyr.example>")

@@ -1,6 +1,7 @@
 // Start of the real platform: SDL's hints, the stop signals, the X error
 // handler and the connection to the display, tried again when refused.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/sdl/sdl_shared.h"
@@ -20,8 +21,22 @@ static bool StartVideo()
     return false;
 }
 
+// A Wayland session's own protocol, rather than X11 through XWayland, which
+// SDL would pick whenever DISPLAY is set too; X11 where Wayland fails. A
+// driver the user names in SDL_VIDEODRIVER is obeyed, as it outranks a hint.
+// The app id is the desktop entry's name, read from the environment when
+// SDL's Wayland driver starts.
+static void PreferWayland()
+{
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    if (wayland && wayland[0])
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", ZEPHYR_APP_ID, 0);
+}
+
 bool OpenPlatform()
 {
+    PreferWayland();
     // Without this SDL drops joystick input while another window has the focus.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     // A message box taking the focus would otherwise minimise the full-screen

@@ -17,6 +17,9 @@ done
 # desktop and meet the same device everywhere, a machine without a sound card
 # too. A test that listens sets SDL_AUDIODRIVER itself.
 export SDL_AUDIODRIVER=dummy
+# The program goes to the private X server, not to the Wayland session the
+# tests may run in.
+unset WAYLAND_DISPLAY
 
 E2E_POLL=0.1             # s between looks at the window tree
 E2E_ERROR_BOX_COUNT=0    # "Error" boxes dismissed so far
