@@ -102,7 +102,11 @@ static void TranslateEvent(const SDL_Event& event)
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (ours && event.button.windowID == ourId && event.button.button == SDL_BUTTON_LEFT)
-            Enqueue(MSG_LBUTTONDOWN, 0, PackWords(event.button.x, event.button.y));
+        {
+            int x = event.button.x, y = event.button.y;
+            WindowToPicture(g_sdlWindow.sdl, &x, &y);
+            Enqueue(MSG_LBUTTONDOWN, 0, PackWords(x, y));
+        }
         break;
     // A window another client destroyed ends the program as closing it does;
     // nothing could be drawn or typed into it any more.

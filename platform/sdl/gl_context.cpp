@@ -21,7 +21,7 @@ const char* const WHAT_TO_CHECK_FOR_GL =
 // the window, and held until CreateGlContext asks for it, so that a display
 // without OpenGL fails here, with a reason, rather than later without one.
 // No context stays current meanwhile, as before CreateGlContext.
-bool MakeGlContextEarly(SDL_Window* window)
+bool MakeGlContextEarly(SDL_Window* window, const SDL_Point* scaledPicture)
 {
     s_context.gl = SDL_GL_CreateContext(window);
     if (!s_context.gl || LastXError()[0]) {
@@ -35,6 +35,9 @@ bool MakeGlContextEarly(SDL_Window* window)
     // Wait for the display refresh where the driver can, rather than spinning
     // at thousands of frames a second; without vsync frames run unpaced.
     SDL_GL_SetSwapInterval(1);
+    if (scaledPicture && !StartScaledPicture(scaledPicture->x, scaledPicture->y))
+        fprintf(stderr, "zephyr: the picture cannot be scaled to the screen (%s); it stays %dx%d\n",
+                "no OpenGL framebuffer objects", scaledPicture->x, scaledPicture->y);
     SDL_GL_MakeCurrent(window, nullptr);
     s_contextHandedOut = false;
     return true;
@@ -80,6 +83,7 @@ bool MakeGlContextCurrent(DeviceContextHandle deviceContext, RenderContextHandle
 void DeleteGlContext(RenderContextHandle context)
 {
     if (context == &s_context && s_context.gl) {
+        StopScaledPicture();
         SDL_GL_DeleteContext(s_context.gl);
         s_context.gl = nullptr;
     }
@@ -91,7 +95,9 @@ void SwapFrameBuffers(DeviceContextHandle deviceContext)
 {
     if (!IsLiveWindow(deviceContext))
         return;
+    PresentScaledPicture(g_sdlWindow.sdl);
     SDL_GL_SwapWindow(g_sdlWindow.sdl);
+    BindScaledPicture();
     if (SDL_GetWindowFlags(g_sdlWindow.sdl) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))
         SDL_Delay(HiddenFrameWait(SDL_GetTicks(), s_lastFrameTicks));
     s_lastFrameTicks = SDL_GetTicks();

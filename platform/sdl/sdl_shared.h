@@ -16,7 +16,7 @@
 struct PlatformWindow {
     SDL_Window* sdl; // none once destroyed
     int x, y;        // screen pixels: where the outer top-left corner was asked to be
-    bool fullScreen; // made with SDL_WINDOW_FULLSCREEN over a switched mode
+    bool fullScreen; // made full screen, over a switched mode or scaled
 };
 extern PlatformWindow g_sdlWindow; // made in window.cpp, destroyed in events.cpp
 
@@ -56,8 +56,23 @@ int TakeBoxKeyAnswer();
 void StopBoxKeyWatch();
 
 // OpenGL: the context is made with the window, so that a display without
-// OpenGL fails at once and says why on standard error.
-bool MakeGlContextEarly(SDL_Window* window);
+// OpenGL fails at once and says why on standard error. With SCALED_PICTURE
+// the program's picture, that size, is scaled to the screen (see below).
+bool MakeGlContextEarly(SDL_Window* window, const SDL_Point* scaledPicture);
+
+// Full screen on a display that only scales (Wayland, XWayland): the
+// program draws into a picture of its asked-for size, which is scaled up into
+// the middle of the screen at its own shape. Started with the context
+// current; false where OpenGL has no framebuffer objects. While it runs, the
+// window's size is the picture's, and its points are turned into the picture's.
+bool DisplayOnlyScales();
+bool StartScaledPicture(int width, int height);
+void StopScaledPicture();
+bool ScalingPicture();
+void ScaledPictureSize(int* width, int* height);
+void BindScaledPicture();                   // the program draws into the picture from here on
+void PresentScaledPicture(SDL_Window* window); // before the buffer swap
+void WindowToPicture(SDL_Window* window, int* x, int* y);
 extern const char* const WHAT_TO_CHECK_FOR_GL; // the advice after every OpenGL failure
 
 // Joystick, called by the message queue.

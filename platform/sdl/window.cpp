@@ -15,7 +15,9 @@ static WindowProcedure s_procedure;
 static int s_cursorCount;
 
 // The full-screen mode SwitchDisplayMode found; applied when the borderless window is made.
+// On a display that only scales, the mode's size is the scaled picture's.
 static bool s_modeSwitchPending;
+static bool s_scaleInstead;
 static SDL_DisplayMode s_fullScreenMode;
 
 static const int DISPLAY_INDEX = 0; // the primary display
@@ -33,10 +35,19 @@ intptr_t SendToWindow(uint32_t id, uintptr_t wParam, intptr_t lParam)
     return s_procedure ? s_procedure(&g_sdlWindow, id, wParam, lParam) : 0;
 }
 
+// What the program draws on: the window's pixels, or the scaled picture's.
+static void DrawableSize(int* width, int* height)
+{
+    if (ScalingPicture())
+        ScaledPictureSize(width, height);
+    else
+        SDL_GL_GetDrawableSize(g_sdlWindow.sdl, width, height);
+}
+
 intptr_t PackedDrawableSize()
 {
     int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(g_sdlWindow.sdl, &width, &height);
+    DrawableSize(&width, &height);
     return PackWords(width, height);
 }
 
@@ -86,7 +97,7 @@ WindowHandle CreateAppWindow(const char* className, const char* title, bool bord
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     bool fullScreen = borderless && s_modeSwitchPending;
     if (fullScreen)
-        flags |= SDL_WINDOW_FULLSCREEN;
+        flags |= s_scaleInstead ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_FULLSCREEN;
     else if (borderless)
         flags |= SDL_WINDOW_BORDERLESS;
     else
@@ -100,13 +111,14 @@ WindowHandle CreateAppWindow(const char* className, const char* title, bool bord
             SDL_DestroyWindow(window);
         return nullptr;
     }
-    if (!MakeGlContextEarly(window)) {
+    SDL_Point picture = {s_fullScreenMode.w, s_fullScreenMode.h};
+    if (!MakeGlContextEarly(window, fullScreen && s_scaleInstead ? &picture : nullptr)) {
         SDL_DestroyWindow(window);
         return nullptr;
     }
     SetX11WindowClass(window, s_className);
     SetWindowIcon(window);
-    if (fullScreen)
+    if (fullScreen && !s_scaleInstead)
         SDL_SetWindowDisplayMode(window, &s_fullScreenMode);
     g_sdlWindow = {window, x, y, fullScreen};
     SendToWindow(MSG_SIZE, 0, PackedDrawableSize());
@@ -130,7 +142,7 @@ void ShowAppWindow(WindowHandle window)
         if (x != g_sdlWindow.x + left || y != g_sdlWindow.y + top)
             SDL_SetWindowPosition(g_sdlWindow.sdl, g_sdlWindow.x + left, g_sdlWindow.y + top);
     }
-    if (g_sdlWindow.fullScreen) {
+    if (g_sdlWindow.fullScreen && !s_scaleInstead) {
         SDL_DisplayMode mode;
         if (SDL_GetCurrentDisplayMode(DISPLAY_INDEX, &mode) != 0 || mode.w != s_fullScreenMode.w ||
             mode.h != s_fullScreenMode.h)
@@ -151,7 +163,7 @@ void GetClientSize(WindowHandle window, int* width, int* height)
     *width = 0;
     *height = 0;
     if (IsLiveWindow(window))
-        SDL_GL_GetDrawableSize(g_sdlWindow.sdl, width, height);
+        DrawableSize(width, height);
 }
 
 void ShowMouseCursor(bool visible)
@@ -179,6 +191,14 @@ bool SwitchDisplayMode(int width, int height, int bitsPerPixel)
     SDL_DisplayMode current;
     if (SDL_GetCurrentDisplayMode(DISPLAY_INDEX, &current) != 0)
         return false;
+    // Such a display pretends to switch, each compositor differently.
+    if (DisplayOnlyScales()) {
+        s_fullScreenMode = current;
+        s_fullScreenMode.w = width;
+        s_fullScreenMode.h = height;
+        s_modeSwitchPending = s_scaleInstead = true;
+        return true;
+    }
     SDL_DisplayMode wanted = current;
     wanted.w = width;
     wanted.h = height;
@@ -198,5 +218,5 @@ void RestoreDisplayMode()
     if (g_sdlWindow.fullScreen && WindowAlive())
         SDL_SetWindowFullscreen(g_sdlWindow.sdl, 0);
     g_sdlWindow.fullScreen = false;
-    s_modeSwitchPending = false;
+    s_modeSwitchPending = s_scaleInstead = false;
 }
