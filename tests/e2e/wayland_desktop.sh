@@ -1,0 +1,129 @@
+#!/bin/bash
+# On a Wayland desktop (sway, headless, with XWayland, as GNOME and KDE have
+# it: both WAYLAND_DISPLAY and DISPLAY set): the program is a Wayland client
+# of its own, with the desktop entry's app id; the full-screen question is
+# the X box, on XWayland; Yes gives a window over the whole screen with the
+# picture at 4:3 in its middle, black bars left and right, the readouts in
+# the picture; it flies, and Escape ends it with exit status 0 and nothing
+# of ours on standard error. sway runs as a user of its own, as a desktop
+# does (one is made when the test runs as root); the tests' tools reach its
+# XWayland by that user's leave.
+# Usage: wayland_desktop.sh BINARY DATA_DIR
+source "$(dirname "$0")/harness.sh"
+binary=$(realpath "$1") data=$(realpath "$2")
+[ -d "$data" ] || e2e_fail "no data folder $data"
+for tool in sway swaymsg wtype grim Xwayland xhost jq; do
+    command -v "$tool" >/dev/null || e2e_fail "$tool is not installed"
+done
+SKIPPED=77                 # ctest's mark for a test that could not run here
+DESKTOP_USER=zephyr-desktop # the desktop's user when the test runs as root
+SCREEN_WIDTH=1280 SCREEN_HEIGHT=800
+APP_ID=org.wrenfield.Zephyr
+PICTURE_WIDTH=$((SCREEN_HEIGHT * 4 / 3)) # 1066: the 800 by 600 picture scaled to the screen's height
+BAR=$(((SCREEN_WIDTH - PICTURE_WIDTH) / 2))
+
+sway_pid= keyboard_pid=
+trap '[ -z "$keyboard_pid" ] || kill "$keyboard_pid" 2>/dev/null; [ -z "$sway_pid" ] || kill "$sway_pid" 2>/dev/null; e2e_cleanup' EXIT
+
+# As the desktop's user: runs COMMAND with the session's environment.
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+    id "$DESKTOP_USER" >/dev/null 2>&1 ||
+        useradd --system --no-create-home --shell /usr/sbin/nologin "$DESKTOP_USER" 2>/dev/null ||
+        { echo "SKIP: running as root, and no user $DESKTOP_USER could be made for the desktop"; exit $SKIPPED; }
+    as_user=(runuser -u "$DESKTOP_USER" --)
+fi
+
+session=$E2E_WORK_DIR/session # the session's XDG_RUNTIME_DIR, the user's own
+mkdir -m 700 "$session"
+[ ${#as_user[@]} -eq 0 ] || chown "$DESKTOP_USER" "$session"
+cat >"$E2E_WORK_DIR/sway.conf" <<CONFIG
+output HEADLESS-1 resolution ${SCREEN_WIDTH}x$SCREEN_HEIGHT
+xwayland enable
+default_border none
+CONFIG
+chmod 755 "$E2E_WORK_DIR"
+chmod 644 "$E2E_WORK_DIR/sway.conf"
+
+unset DISPLAY SDL_VIDEODRIVER
+export XDG_RUNTIME_DIR=$session
+"${as_user[@]}" env XDG_RUNTIME_DIR="$session" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
+    WLR_RENDERER=pixman sway -c "$E2E_WORK_DIR/sway.conf" >"$E2E_WORK_DIR/sway.log" 2>&1 &
+sway_pid=$!
+deadline=$(e2e_deadline 20)
+until socket=$(cd "$session" && ls wayland-* 2>/dev/null | grep -v lock | head -n1) && [ -n "$socket" ] &&
+    SWAYSOCK=$(ls "$session"/sway-ipc.*.sock 2>/dev/null | head -n1) && [ -n "$SWAYSOCK" ] &&
+    SWAYSOCK=$SWAYSOCK swaymsg -t get_outputs >/dev/null 2>&1; do
+    e2e_before "$deadline" && e2e_alive "$sway_pid" || { cat "$E2E_WORK_DIR/sway.log" >&2; e2e_fail "sway did not start"; }
+    sleep "$E2E_POLL"
+done
+export WAYLAND_DISPLAY=$socket SWAYSOCK
+
+# XWayland starts at the first X client: the desktop's user lets ours in and says where it is.
+# (sway takes ";" and "," between its own commands.)
+swaymsg exec "xhost +si:localuser:$(id -un) >/dev/null && echo \$DISPLAY >$session/display" >/dev/null ||
+    e2e_fail "sway would not run a command: $(swaymsg exec true 2>&1)"
+deadline=$(e2e_deadline 20)
+until [ -s "$session/display" ] && DISPLAY=$(cat "$session/display") xwininfo -root >/dev/null 2>&1; do
+    e2e_before "$deadline" || e2e_fail "XWayland did not let us in"
+    sleep "$E2E_POLL"
+done
+export DISPLAY=$(cat "$session/display")
+
+# A keyboard from before the program starts: a client learns of a keyboard
+# added later only after keys typed on it have gone by.
+wtype -s 600000 -k F24 &
+keyboard_pid=$!
+
+# The window's node in sway's tree, as "app_id shell fullscreen_mode name".
+window_node() {
+    swaymsg -t get_tree | jq -r --arg id "$APP_ID" \
+        'first(.. | objects | select(.app_id? == $id)) | "\(.app_id) \(.shell) \(.fullscreen_mode) \(.name)"'
+}
+
+# Waits up to TIMEOUT for the window's title to match PATTERN; the node is left in NODE.
+wait_window_title() {
+    local pattern=$1 timeout=$2 deadline
+    deadline=$(e2e_deadline "$timeout")
+    until NODE=$(window_node) && [ -n "$NODE" ] && echo "${NODE#* * * }" | grep -Eq -- "$pattern"; do
+        e2e_before "$deadline" || e2e_fail "no window titled $pattern with app id $APP_ID (last: \"$NODE\")"
+        e2e_program_running || e2e_fail "the program exited before its window was titled $pattern"
+        sleep "$E2E_POLL"
+    done
+}
+
+e2e_run_program "$binary" "$data"
+e2e_answer_box Options Return 30 || e2e_fail "no full-screen question on XWayland"
+wait_window_title '^Current Frames Per Second: [1-9][0-9]+$' 30
+read -r app shell mode _ <<<"$NODE"
+[ "$shell" = xdg_shell ] || e2e_fail "the window is an $shell one, not a Wayland client's own"
+[ "$mode" = 1 ] || e2e_fail "the window is not full screen (mode $mode)"
+
+# The shape: bars black from edge to picture, the picture not.
+grim "$E2E_WORK_DIR/still.png" || e2e_fail "grim could not take the screen"
+size=$(identify -format '%w %h' "$E2E_WORK_DIR/still.png")
+[ "$size" = "$SCREEN_WIDTH $SCREEN_HEIGHT" ] || e2e_fail "the screen is $size"
+for bar in "$((BAR - 1))x$SCREEN_HEIGHT+0+0" "$((BAR - 1))x$SCREEN_HEIGHT+$((SCREEN_WIDTH - BAR + 1))+0"; do
+    [ "$(e2e_brightest "$E2E_WORK_DIR/still.png" "$bar")" = 0 ] || e2e_fail "the bar $bar is not black"
+done
+for edge in "2x$SCREEN_HEIGHT+$((BAR + 1))+0" "2x$SCREEN_HEIGHT+$((SCREEN_WIDTH - BAR - 3))+0"; do
+    [ "$(e2e_brightest "$E2E_WORK_DIR/still.png" "$edge")" != 0 ] || e2e_fail "the picture does not reach $edge"
+done
+# The launch prompt is drawn in the picture's middle, scaled with it.
+prompt_area="$((PICTURE_WIDTH / 2))x$((SCREEN_HEIGHT / 4))+$((BAR + PICTURE_WIDTH / 4))+$((SCREEN_HEIGHT / 16))"
+[ "$(e2e_text_pixels "$E2E_WORK_DIR/still.png" "$prompt_area")" -gt 0 ] || e2e_fail "no launch prompt in the picture"
+
+# L is polled: held over a few frames.
+wtype -P l -s 300 -p l || e2e_fail "L could not be typed"
+sleep 2
+grim "$E2E_WORK_DIR/flying.png" || e2e_fail "grim could not take the screen"
+[ "$(e2e_text_pixels "$E2E_WORK_DIR/flying.png" "$prompt_area")" -eq 0 ] || e2e_fail "L did not launch: the prompt stayed"
+changed=$(e2e_changed_pixels "$E2E_WORK_DIR/still.png" "$E2E_WORK_DIR/flying.png" "${PICTURE_WIDTH}x$SCREEN_HEIGHT+$BAR+0")
+[ "$changed" -gt 0 ] || e2e_fail "the picture did not change in flight"
+
+wtype -k Escape || e2e_fail "Escape could not be typed"
+e2e_wait_exit 10
+status=$?
+[ "$status" -eq 0 ] || e2e_fail "exit status $status after Escape"
+! grep -q '^zephyr:' "$E2E_STDERR" || e2e_fail "lines of ours on standard error: $(grep '^zephyr:' "$E2E_STDERR")"
+echo "PASS: a Wayland client with app id $APP_ID, full screen at 4:3 between black bars, flew, exit 0 on Escape"
