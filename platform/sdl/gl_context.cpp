@@ -1,6 +1,7 @@
 // OpenGL on the real platform: the one context, made with the window, and
 // the presenting of frames, paced while nobody can see the window.
 #include <cstdio>
+#include <cstring>
 
 #include "platform/sdl/sdl_shared.h"
 
@@ -12,6 +13,12 @@ static PlatformContext s_context; // made with the window, handed out once by Cr
 static bool s_contextHandedOut;
 // When the last frame was presented, for pacing frames while hidden.
 static Uint32 s_lastFrameTicks;
+// On Wayland a hidden window gets no frame callbacks from the compositor,
+// and SDL's swap then waits 200 ms for each. There the swap waits for
+// nothing and frames are spaced here, a display refresh apart, hidden or not;
+// 0 where the swap itself waits for the refresh.
+static Uint32 s_ownFramePeriod;
+static const int ASSUMED_REFRESH_RATE = 60; // Hz, where the display does not say
 
 const char* const WHAT_TO_CHECK_FOR_GL =
     "run it in a desktop session or on an X server with OpenGL, and check that Mesa's drivers are installed "
@@ -34,7 +41,19 @@ bool MakeGlContextEarly(SDL_Window* window, const SDL_Point* scaledPicture)
     }
     // Wait for the display refresh where the driver can, rather than spinning
     // at thousands of frames a second; without vsync frames run unpaced.
-    SDL_GL_SetSwapInterval(1);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    SDL_DisplayMode mode;
+    if (driver && strcmp(driver, "wayland") == 0) {
+        int refreshRate = SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 &&
+                                  mode.refresh_rate > 0
+                              ? mode.refresh_rate
+                              : ASSUMED_REFRESH_RATE;
+        s_ownFramePeriod = (Uint32)(1000 / refreshRate);
+        SDL_GL_SetSwapInterval(0);
+    } else {
+        s_ownFramePeriod = 0;
+        SDL_GL_SetSwapInterval(1);
+    }
     if (scaledPicture && !StartScaledPicture(scaledPicture->x, scaledPicture->y))
         fprintf(stderr, "zephyr: the picture cannot be scaled to the screen (%s); it stays %dx%d\n",
                 "no OpenGL framebuffer objects", scaledPicture->x, scaledPicture->y);
@@ -98,7 +117,9 @@ void SwapFrameBuffers(DeviceContextHandle deviceContext)
     PresentScaledPicture(g_sdlWindow.sdl);
     SDL_GL_SwapWindow(g_sdlWindow.sdl);
     BindScaledPicture();
-    if (SDL_GetWindowFlags(g_sdlWindow.sdl) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))
+    if (s_ownFramePeriod)
+        SDL_Delay(FrameWait(SDL_GetTicks(), s_lastFrameTicks, s_ownFramePeriod));
+    else if (SDL_GetWindowFlags(g_sdlWindow.sdl) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))
         SDL_Delay(HiddenFrameWait(SDL_GetTicks(), s_lastFrameTicks));
     s_lastFrameTicks = SDL_GetTicks();
 }

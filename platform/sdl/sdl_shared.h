@@ -94,6 +94,8 @@ void AddStopSignals(sigset_t* signals);    // fills the set with those caught, f
 // Frames while the window is minimised or hidden: milliseconds to wait before
 // the next one, given the clock now and when the last one was presented.
 uint32_t HiddenFrameWait(uint32_t now, uint32_t lastFrame);
+// The same for frames PERIOD milliseconds apart.
+uint32_t FrameWait(uint32_t now, uint32_t lastFrame, uint32_t period);
 
 // The program's icon, made from its SVG icon at build time: RGBA bytes, top row first.
 extern const int WINDOW_ICON_SIDE;

@@ -4,7 +4,8 @@
 # of its own, with the desktop entry's app id; the full-screen question is
 # the X box, on XWayland; Yes gives a window over the whole screen with the
 # picture at 4:3 in its middle, black bars left and right, the readouts in
-# the picture; it flies, and Escape ends it with exit status 0 and nothing
+# the picture; it flies, hidden it draws about 60 frames a second, and
+# Escape ends it with exit status 0 and nothing
 # of ours on standard error. sway runs as a user of its own, as a desktop
 # does (one is made when the test runs as root); the tests' tools reach its
 # XWayland by that user's leave.
@@ -21,6 +22,8 @@ SCREEN_WIDTH=1280 SCREEN_HEIGHT=800
 APP_ID=org.wrenfield.Zephyr
 PICTURE_WIDTH=$((SCREEN_HEIGHT * 4 / 3)) # 1066: the 800 by 600 picture scaled to the screen's height
 BAR=$(((SCREEN_WIDTH - PICTURE_WIDTH) / 2))
+MOST_HIDDEN_FRAMES=70 FEWEST_HIDDEN_FRAMES=40 # a second, hidden; the pacing aims at about 60
+SHARE_OF_VISIBLE=70 # percent of the rate in view, on a machine that draws fewer than about 57
 
 sway_pid= keyboard_pid=
 trap '[ -z "$keyboard_pid" ] || kill "$keyboard_pid" 2>/dev/null; [ -z "$sway_pid" ] || kill "$sway_pid" 2>/dev/null; e2e_cleanup' EXIT
@@ -121,9 +124,26 @@ grim "$E2E_WORK_DIR/flying.png" || e2e_fail "grim could not take the screen"
 changed=$(e2e_changed_pixels "$E2E_WORK_DIR/still.png" "$E2E_WORK_DIR/flying.png" "${PICTURE_WIDTH}x$SCREEN_HEIGHT+$BAR+0")
 [ "$changed" -gt 0 ] || e2e_fail "the picture did not change in flight"
 
+# Hidden (sway's scratchpad) the frames go on at about 60 a second: the
+# compositor sends a hidden window no frame callbacks to wait for.
+# A machine that draws fewer in view holds it to a share of those.
+NODE=$(window_node)
+visible=${NODE##* }
+[[ $visible =~ ^[0-9]+$ ]] || e2e_fail "no frame rate in the title \"$NODE\" in view"
+fewest=$((visible * SHARE_OF_VISIBLE / 100))
+[ "$fewest" -le "$FEWEST_HIDDEN_FRAMES" ] || fewest=$FEWEST_HIDDEN_FRAMES
+swaymsg "[app_id=$APP_ID] move scratchpad" >/dev/null || e2e_fail "the window could not be hidden"
+sleep 2.5 # one whole second counted while hidden, and its title
+NODE=$(window_node)
+frames=${NODE##* }
+[[ $frames =~ ^[0-9]+$ ]] || e2e_fail "no frame rate in the title \"$NODE\" while hidden"
+[ "$frames" -ge "$fewest" ] && [ "$frames" -le "$MOST_HIDDEN_FRAMES" ] ||
+    e2e_fail "$frames frames a second while hidden, not $fewest to $MOST_HIDDEN_FRAMES ($visible in view)"
+swaymsg "[app_id=$APP_ID] scratchpad show" >/dev/null || e2e_fail "the window could not be shown again"
+
 wtype -k Escape || e2e_fail "Escape could not be typed"
 e2e_wait_exit 10
 status=$?
 [ "$status" -eq 0 ] || e2e_fail "exit status $status after Escape"
 ! grep -q '^zephyr:' "$E2E_STDERR" || e2e_fail "lines of ours on standard error: $(grep '^zephyr:' "$E2E_STDERR")"
-echo "PASS: a Wayland client with app id $APP_ID, full screen at 4:3 between black bars, flew, exit 0 on Escape"
+echo "PASS: a Wayland client with app id $APP_ID, full screen at 4:3 between black bars, flew, $frames frames a second hidden, exit 0 on Escape"
