@@ -20,10 +20,11 @@ fail() {
     failures=$((failures + 1))
 }
 
-# As from a terminal: the signals at their defaults, each tool its own job.
+# As from a terminal: the signals at their defaults (whatever the tests were
+# started with), each tool its own job.
 set -m
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
-tool_env=(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$work/config"
+tool_env=(env --default-signal=HUP,INT,TERM -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$work/config"
     ZEPHYR_TEST_JOYSTICK="Bench Radio" LD_PRELOAD="$joystick_library")
 
 # Waits up to 5 s for FILE to hold TEXT.

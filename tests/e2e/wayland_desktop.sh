@@ -102,8 +102,15 @@ read -r app shell mode _ <<<"$NODE"
 [ "$shell" = xdg_shell ] || e2e_fail "the window is an $shell one, not a Wayland client's own"
 [ "$mode" = 1 ] || e2e_fail "the window is not full screen (mode $mode)"
 
+# The launch prompt is drawn in the picture's middle, scaled with it.
+prompt_area="$((PICTURE_WIDTH / 2))x$((SCREEN_HEIGHT / 4))+$((BAR + PICTURE_WIDTH / 4))+$((SCREEN_HEIGHT / 16))"
+deadline=$(e2e_deadline 10)
+until grim "$E2E_WORK_DIR/still.png" && [ "$(e2e_text_pixels "$E2E_WORK_DIR/still.png" "$prompt_area")" -gt 0 ]; do
+    e2e_before "$deadline" || e2e_fail "no launch prompt in the picture"
+    sleep "$E2E_POLL"
+done
+
 # The shape: bars black from edge to picture, the picture not.
-grim "$E2E_WORK_DIR/still.png" || e2e_fail "grim could not take the screen"
 size=$(identify -format '%w %h' "$E2E_WORK_DIR/still.png")
 [ "$size" = "$SCREEN_WIDTH $SCREEN_HEIGHT" ] || e2e_fail "the screen is $size"
 for bar in "$((BAR - 1))x$SCREEN_HEIGHT+0+0" "$((BAR - 1))x$SCREEN_HEIGHT+$((SCREEN_WIDTH - BAR + 1))+0"; do
@@ -112,10 +119,6 @@ done
 for edge in "2x$SCREEN_HEIGHT+$((BAR + 1))+0" "2x$SCREEN_HEIGHT+$((SCREEN_WIDTH - BAR - 3))+0"; do
     [ "$(e2e_brightest "$E2E_WORK_DIR/still.png" "$edge")" != 0 ] || e2e_fail "the picture does not reach $edge"
 done
-# The launch prompt is drawn in the picture's middle, scaled with it.
-prompt_area="$((PICTURE_WIDTH / 2))x$((SCREEN_HEIGHT / 4))+$((BAR + PICTURE_WIDTH / 4))+$((SCREEN_HEIGHT / 16))"
-[ "$(e2e_text_pixels "$E2E_WORK_DIR/still.png" "$prompt_area")" -gt 0 ] || e2e_fail "no launch prompt in the picture"
-
 # L is polled: held over a few frames.
 wtype -P l -s 300 -p l || e2e_fail "L could not be typed"
 sleep 2
