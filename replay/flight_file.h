@@ -70,3 +70,7 @@ uint32_t Fnv1a(const void* data, size_t size);
 uint32_t Crc32(const uint8_t* data, size_t size);
 // Reads and decodes a file; false with *problem naming what is wrong.
 bool LoadFlightRecording(const char* path, FlightRecording* recording, std::string* problem);
+// Whether a recording's start (its thrust and its flight state) holds only
+// numbers a flight can hold; false with *problem saying why not. Loading a
+// recording asks it.
+bool CanStartFlight(const FlightRecording& recording, std::string* problem);

@@ -193,14 +193,18 @@ bool LoadFlightRecording(const char* path, FlightRecording* recording, std::stri
         *problem = strerror(ENOENT);
     if (read == FILE_TOO_LARGE)
         *problem = "larger than any flight recording";
-    if (read != FILE_READ || !DecodeFlightRecording((const uint8_t*)bytes.data(), bytes.size(), recording, problem))
-        return false;
-    // Its checksum says only that the file is as written, not what wrote it.
-    // Another version's count of words is the reader's to name.
-    if (!(std::fabs(recording->fullThrust) <= MOST_THRUST) ||
-        (recording->startState.size() == FlightStateWords() && !IsFlightState(recording->startState))) {
-        *problem = "its start holds a number that is no flight's: not finite, or far beyond any flight's";
-        return false;
-    }
-    return true;
+    return read == FILE_READ &&
+           DecodeFlightRecording((const uint8_t*)bytes.data(), bytes.size(), recording, problem) &&
+           CanStartFlight(*recording, problem);
+}
+
+// Its checksum says only that the file is as written, not what wrote it.
+// Another version's count of words is the reader's to name.
+bool CanStartFlight(const FlightRecording& recording, std::string* problem)
+{
+    if (std::fabs(recording.fullThrust) <= MOST_THRUST &&
+        (recording.startState.size() != FlightStateWords() || IsFlightState(recording.startState)))
+        return true;
+    *problem = "its start holds a number that is no flight's: not finite, or far beyond any flight's";
+    return false;
 }

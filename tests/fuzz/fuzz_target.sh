@@ -13,13 +13,16 @@ fuzz_work() {
 
 # run_fuzz NAME SECONDS WORK "LIBFUZZER OPTIONS" SOURCE...: builds
 # tests/fuzz/NAME_fuzz.cpp with the sources under libFuzzer, AddressSanitizer
-# and UndefinedBehaviorSanitizer and runs it on WORK/corpus. Returns the
+# and UndefinedBehaviorSanitizer (float-cast-overflow named, so that a float
+# turned into an integer it cannot be is a finding whatever clang's default
+# set) and runs it on WORK/corpus. Returns the
 # fuzzer's status: non-zero on a finding, whose input is left in WORK/findings.
 run_fuzz() {
     fuzz_name=$1 fuzz_seconds=$2 fuzz_folder=$3 fuzz_options=$4
     shift 4
     clang++ -std=c++17 -g -O1 -Wall -Wextra -ffp-contract=off \
-        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer \
+        -fsanitize=fuzzer,address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow \
+        -fno-omit-frame-pointer \
         -I "$root" "$root/tests/fuzz/${fuzz_name}_fuzz.cpp" "$@" -o "$fuzz_folder/${fuzz_name}_fuzz" || return
     fuzz_status=0
     # shellcheck disable=SC2086 # the options are words of their own

@@ -18,7 +18,7 @@ work=$(fuzz_work bmp ${2+"$2"})
 # memory limit catches a decoder that allocates before checking the file.
 status=0
 run_fuzz bmp "$seconds" "$work" "-max_len=4096 -rss_limit_mb=2048 -malloc_limit_mb=256" \
-    "$root/bmp/bmp_decoder.cpp" "$root/platform/posix/data_file.cpp" || status=$?
+    "$root/bmp/bmp_decoder.cpp" "$root"/platform/posix/*.cpp || status=$?
 if [ "$status" -eq 0 ]; then
     echo "bmp fuzz: no findings in $seconds s; work folder $work"
 fi

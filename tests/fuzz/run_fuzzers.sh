@@ -1,15 +1,16 @@
 #!/bin/sh
 # Runs the fuzz targets: the BMP decoder for BMP_SECONDS, the settings reader
-# for SETTINGS_SECONDS and the flight recording reader for FLIGHT_SECONDS
-# (20 when not given). Exits non-zero on a finding.
-#   tests/fuzz/run_fuzzers.sh BMP_SECONDS SETTINGS_SECONDS [FLIGHT_SECONDS]
+# for SETTINGS_SECONDS, the flight recording reader for FLIGHT_SECONDS (20
+# when not given) and the flying of what that reader accepts for
+# FLYING_SECONDS (60 when not given). Exits non-zero on a finding.
+#   tests/fuzz/run_fuzzers.sh BMP_SECONDS SETTINGS_SECONDS [FLIGHT_SECONDS [FLYING_SECONDS]]
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/tests/fuzz/fuzz_target.sh"
 "$root/tests/fuzz/run_bmp_fuzz.sh" "$1"
 
 work=$(fuzz_work settings)
-run_fuzz settings "$2" "$work" "-max_len=4096" "$root"/flight/*.cpp "$root/platform/posix/data_file.cpp" || exit 1
+run_fuzz settings "$2" "$work" "-max_len=4096" "$root"/flight/*.cpp "$root"/platform/posix/*.cpp || exit 1
 echo "settings fuzz: no findings in $2 s"
 rm -rf "$work"
 
@@ -19,4 +20,20 @@ cp "$root"/tests/flights/*.zflight "$work/corpus/" 2>/dev/null || true
 run_fuzz flight "${3:-20}" "$work" "-max_len=65536 -rss_limit_mb=2048 -malloc_limit_mb=256" \
     "$root/replay/flight_file.cpp" || exit 1
 echo "flight fuzz: no findings in ${3:-20} s"
+rm -rf "$work"
+
+# What the reader accepts, its checksum put right, flown through the whole
+# frame code without drawing (the program's core, the scripted backend):
+# float-cast-overflow catches a number flown out of range into an integer.
+work=$(fuzz_work flight)
+cp "$root"/tests/flights/*.zflight "$work/corpus/" 2>/dev/null || true
+core=$(cd "$root" && ls flight/*.cpp game/*.cpp aids/*.cpp prefs/*.cpp replay/*.cpp render/*.cpp terrain/*.cpp \
+    sound/*.cpp weather/*.cpp bmp/*.cpp platform/posix/*.cpp platform/scripted/*.cpp platform/tape/*.cpp \
+    platform/freetype/*.cpp app/*.cpp |
+    grep -vE '^app/(main|options|joystick_list|calibration|pad_mode|stick_steps|throttle_step|typed_lines)\.cpp$' |
+    sed "s|^|$root/|")
+# shellcheck disable=SC2046,SC2086 # the sources and the libraries' flags are words of their own
+run_fuzz flight_flying "${4:-60}" "$work" "-max_len=65536 -rss_limit_mb=2048 -malloc_limit_mb=256" \
+    '-DZEPHYR_VERSION="fuzz"' $core $(pkg-config --cflags --libs gl glu egl freetype2 fontconfig) || exit 1
+echo "flight flying fuzz: no findings in ${4:-60} s"
 rm -rf "$work"

@@ -1,5 +1,7 @@
 // The verdict at the end of a flight, row by row with values just either side
 // of each threshold, and the pylon hit of a race.
+#include <cmath>
+
 #include "game_fixture.h"
 
 namespace {
@@ -83,6 +85,21 @@ TEST_F(GroundContact, ExactlyAtTheGroundIsNoContact)
     g_aircraft.position.y = 2.999f;
     EXPECT_FALSE(Judge().empty());
     EXPECT_FALSE(g_flying);
+}
+
+// A position no int holds (NaN, an infinity, 3e38 ft: a flight blown up, or
+// flown from a hostile recording) is judged without turning it into an
+// integer out of range; far off, such a flight is over no ground at all, and
+// below the ground it is in contact as any flight is.
+TEST_F(GroundContact, APositionNoIntHoldsIsJudgedWithoutAnOutOfRangeConversion)
+{
+    for (float far : {std::nanf(""), INFINITY, -INFINITY, 3e38f, -3e38f, 2147483648.0f}) {
+        SCOPED_TRACE(far);
+        g_aircraft.position = Vector3(far, 30, far);
+        EXPECT_EQ(GroundContactVerdict(g_aircraft), VERDICT_NONE);
+        g_aircraft.position = Vector3(far, -30, 2);
+        EXPECT_NE(GroundContactVerdict(g_aircraft), VERDICT_NONE);
+    }
 }
 
 TEST_F(GroundContact, TheThrottleAfterALandingTurnsItIntoAPropStrikeAndBack)
