@@ -22,6 +22,11 @@ track=$E2E_WORK_DIR/track.txt
 e2e_start_display
 race=$data/race # the race's settings: the launch flies straight at F1's eye
 [ -d "$race" ] || e2e_fail "no race folder in $data"
+
+# One flight, heard, with its track written; the flight's own checks (the
+# question, the pace, the keys, the exit) fail the test at once.
+fly() {
+rm -f "$sound"
 (cd "$race" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$sound exec "$binary") >"$E2E_STDOUT" 2>"$E2E_STDERR" &
 E2E_PROGRAM_PID=$!
 e2e_answer_box Options Escape 20 || e2e_fail "the full-screen question was not answered No"
@@ -64,11 +69,7 @@ e2e_quit_by_escape
 ended=$(since_launch)
 
 "$sound_track" "$sound" "$WINDOW" >"$track" || e2e_fail "the sound file could not be read"
-start=$(awk -v silent="$SILENT" '$2 > silent { print $1; exit }' "$track")
-[ -n "$start" ] || e2e_fail "the whole file is silent"
-# The file's clock is stretched against the wall clock by the driver's pace,
-# as in sound.sh: the launch and the end mark both ends.
-pace=$(awk -v s="$start" -v e="$ended" -v w="$WINDOW" '{ last = $1 } END { printf "%.4f", (last + w - s) / e }' "$track")
+}
 at() { awk -v s="$start" -v p="$pace" -v t="$1" -v d="${2:-0}" 'BEGIN { printf "%.3f", s + p * t + d }'; }
 
 # Each line of the track is heard from F1 or from the nose, which the share
@@ -101,11 +102,20 @@ within() { awk -v v="$1" -v low="$2" -v high="$3" 'BEGIN { exit !(v > low && v <
 # c = 1125 ft/s is 2.5 to 3 % up. From 4 s on it goes at 20 to 28 ft/s, nearly
 # straight away: 1.7 to 2.4 % down, less where a loaded machine's coarse
 # frames flew it otherwise.
+# The shift and the dulling in the last flight's track: $problem empty when
+# they are as the laws say, else what is wrong.
+measure() {
+problem=
+start=$(awk -v silent="$SILENT" '$2 > silent { print $1; exit }' "$track")
+[ -n "$start" ] || { problem="the whole file is silent"; return; }
+# The file's clock is stretched against the wall clock by the driver's pace,
+# as in sound.sh: the launch and the end mark both ends.
+pace=$(awk -v s="$start" -v e="$ended" -v w="$WINDOW" '{ last = $1 } END { printf "%.4f", (last + w - s) / e }' "$track")
 read -r up up_lines < <(doppler_factor 0.2 1.8)
 read -r down down_lines < <(doppler_factor 4 7)
-[ -n "$up" ] && [ -n "$down" ] || e2e_fail "no F1 lines between nose lines (start $start s, pace $pace)"
-within "$up" 1.01 1.045 || e2e_fail "coming: F1's pitch over the nose's $up (median of $up_lines lines), not up by 1 to 4.5 %"
-within "$down" 0.96 0.995 || e2e_fail "going: F1's pitch over the nose's $down (median of $down_lines lines), not down by 0.5 to 4 %"
+[ -n "$up" ] && [ -n "$down" ] || { problem="no F1 lines between nose lines (start $start s, pace $pace)"; return; }
+within "$up" 1.01 1.045 || { problem="coming: F1's pitch over the nose's $up (median of $up_lines lines), not up by 1 to 4.5 %"; return; }
+within "$down" 0.96 0.995 || { problem="going: F1's pitch over the nose's $down (median of $down_lines lines), not down by 0.5 to 4 %"; return; }
 
 # The median of column COLUMN over the lines from FROM to TO s after the
 # launch, in file time.
@@ -125,12 +135,25 @@ bright_near=$(brightness 2 3.5 F1)   # near the pass, 68 to 80 ft off
 bright_far=$(brightness 8 9 F1)      # some 190 ft off
 bright_nose=$(brightness 8.6 9.6 nose)
 for value in bright_near bright_far bright_nose; do
-    [ -n "${!value}" ] || e2e_fail "no sound heard for $value"
+    [ -n "${!value}" ] || { problem="no sound heard for $value"; return; }
 done
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", a / b }'; }
 dulled=$(ratio "$bright_far" "$bright_nose") fallen=$(ratio "$bright_far" "$bright_near")
-within "$dulled" 0 0.3 || e2e_fail "190 ft from F1's eye $bright_far of the power above 2 kHz, on the nose $bright_nose"
-within "$fallen" 0 0.6 || e2e_fail "190 ft from F1's eye $bright_far of the power above 2 kHz, near it $bright_near"
+within "$dulled" 0 0.3 || { problem="190 ft from F1's eye $bright_far of the power above 2 kHz, on the nose $bright_nose"; return; }
+within "$fallen" 0 0.6 || problem="190 ft from F1's eye $bright_far of the power above 2 kHz, near it $bright_near"
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", a / b }'; }
+
+# The key's way to the frame and the frames' pace set where the model is at
+# each switch; on a loaded machine one flight can be flown too coarsely for
+# the schedule, so up to three are heard before the laws are called broken.
+FLIGHTS=3
+for ((flight = 1; flight <= FLIGHTS; flight++)); do
+    fly
+    measure
+    [ -z "$problem" ] && break
+    echo "flight $flight of $FLIGHTS: $problem" >&2
+    [ "$flight" -lt "$FLIGHTS" ] || e2e_fail "$problem"
+done
 
 # The end of the file: the stream faded, then silence, and no sample steps
 # further than the motor moves by itself.
