@@ -8,8 +8,13 @@
 # frame (all threads) of both, the means, and what the weather costs as a
 # share of the frame rate.
 #
-# Usage: bench/weather_cost.sh [BUILD_DIR] [ROUNDS]   (default: build-bench
-# beside bench/, 3 rounds). BUILD_DIR holds the zephyr binary and its data.
+# In flight the two copies fly different paths (the windy one drifts, so its
+# view shows other ground); with WAIT=1 neither is launched, so both draw the
+# same scene but the windsock and work out the air at the waiting model.
+#
+# Usage: [WAIT=1] bench/weather_cost.sh [BUILD_DIR] [ROUNDS]   (default:
+# build-bench beside bench/, 3 rounds). BUILD_DIR holds the zephyr binary and
+# its data.
 # Exit status: 0 the weather costs under 3 % of the frame rate, 1 more, 2 the
 # measurement failed.
 set -u
@@ -53,6 +58,7 @@ start_copy() {
     xdotool windowmove "$window" "$x" 0 2>/dev/null
     BENCH_WINDOW=$window
     bench_wait_title '^Current Frames Per Second: [0-9]+$' 20 || return 1
+    [ "${WAIT:-0}" = 1 ] && return 0
     xdotool windowfocus "$window" keydown l 2>/dev/null
     sleep 0.1
     xdotool keyup l 2>/dev/null
