@@ -3,11 +3,13 @@
 // save it to joystick.ini.
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 
 #include "app/joystick_tools.h"
 #include "app/joystick_tools_local.h"
 #include "platform/joystick_reading.h"
+#include "platform/posix/files.h"
 #include "platform/platform.h"
 
 // With more than one attached, the pilot says which: GO_ON with `joystick`
@@ -42,9 +44,13 @@ static bool AnnounceSetup(FILE* out, int joystick, const std::string& device, si
     if (CountJoystickDevices() > 1)
         fprintf(out, "Once saved, Zephyr flies with this one whenever it is attached.\n");
     bool canSave = !path.empty() && device.size() <= MAX_DEVICE_NAME;
-    if (path.empty())
-        fprintf(out, "Neither XDG_CONFIG_HOME nor HOME is set, so there is no place for joystick.ini:\n"
-                     "the sticks are found and shown, and nothing is saved.\n");
+    if (path.empty()) {
+        std::string missing = UserFolderMissing(USER_CONFIG);
+        missing[0] = (char)toupper((unsigned char)missing[0]);
+        fprintf(out, "%s, so there is no place for joystick.ini:\n"
+                     "the sticks are found and shown, and nothing is saved.\n",
+                missing.c_str());
+    }
     else if (!canSave)
         fprintf(out, "Its name is longer than joystick.ini keeps (%zu bytes): the sticks are found and\n"
                      "shown, and nothing is saved.\n",

@@ -113,6 +113,19 @@ grep -q "Stopped; nothing saved." "$work/out" || fail "--calibrate </dev/zero di
 status=$?
 [ "$status" -eq 1 ] || fail "--calibrate with no HOME: exit status $status, not 1"
 grep -q "no place for joystick.ini" "$work/out" || fail "--calibrate with no HOME did not say so: $(cat "$work/out")"
+grep -q "^Neither XDG_CONFIG_HOME nor HOME is set, so there is no place for joystick.ini:" "$work/out" ||
+    fail "--calibrate with no HOME did not say why: $(cat "$work/out")"
+
+# A relative HOME counts as unset: nothing is looked up or saved in the
+# folder the program started from, and the line says what is true.
+mkdir -p "$work/started"
+(cd "$work/started" && "${tool_env[@]}" env -u XDG_CONFIG_HOME HOME=pilot timeout -k 2 10 "$binary" --calibrate \
+    </dev/null >"$work/out" 2>"$work/err")
+status=$?
+[ "$status" -eq 1 ] || fail "--calibrate with a relative HOME: exit status $status, not 1"
+grep -q "^XDG_CONFIG_HOME is not set and HOME is not an absolute path, so there is no place for joystick.ini:" \
+    "$work/out" || fail "--calibrate with a relative HOME did not say why: $(cat "$work/out")"
+[ -z "$(ls -A "$work/started")" ] || fail "--calibrate with a relative HOME wrote $(ls -A "$work/started")"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "PASS: terminal tools"
