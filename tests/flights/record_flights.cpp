@@ -375,6 +375,16 @@ int main(int argc, char** argv)
              return attempt < 200;
          },
          {6, 225, 20, true, 2027}},
+        // The first landing in calm air with a thermal standing over the runway
+        // (seed 70 puts one at full strength 87 ft beyond the launch point).
+        {"wind-thermal-over-the-runway.zflight", "", false,
+         [](int attempt, PilotScript* script) {
+             Flying how;
+             how.downBelow = attempt == 0 ? 1e9f : (float)attempt;
+             *script = Pilot(how);
+             return attempt < 40;
+         },
+         {0, 0, 0, true, 70}},
     };
     int missing = 0;
     for (const Wanted& flight : wanted) {
