@@ -1,6 +1,7 @@
 // The command-line options: help, version and the joystick tools, none of
-// which opens a window; --no-sound; and the replay of a recorded flight, in
-// the window or checked without one. With no option the program flies as always.
+// which opens a window; --no-sound; the replay of a recorded flight, in
+// the window or checked without one; and a recording's card. With no option
+// the program flies as always.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 static const char* const HELP =
     "usage: zephyr [option]\n"
     "       zephyr --replay FILE [--check]\n"
+    "       zephyr --card FILE\n"
     "Flies a radio-controlled model flying wing. Zephyr.ini, Terrain.raw and the\n"
     "pictures are read from the working folder.\n"
     "\n"
@@ -31,6 +33,10 @@ static const char* const HELP =
     "  --replay FILE --check\n"
     "                fly it again without a window; print its verdict and final\n"
     "                position; exit code 0 when they match the recording, 1 when not\n"
+    "  --card FILE   say what a recorded flight holds: when it was flown, the mode,\n"
+    "                how it ended, a race's time and laps, the program version,\n"
+    "                the settings and the ground; exit code 0 when it flies again\n"
+    "                to its recorded result here, 1 when not, 2 when unreadable\n"
     "  (every flight is recorded in $XDG_STATE_HOME/zephyr/flights, or\n"
     "  ~/.local/state/zephyr/flights; the last 20 are kept)\n"
     "  (Z, C, S, T and M are remembered in $XDG_CONFIG_HOME/zephyr/zephyr.conf)\n"
@@ -79,6 +85,17 @@ static bool HandleReplay(int argc, char** argv, int* exitCode)
     return false;
 }
 
+static bool HandleCard(int argc, char** argv, int* exitCode)
+{
+    if (argc < 3)
+        fprintf(stderr, "zephyr: --card needs a flight file (zephyr --help lists the options)\n");
+    else if (argc > 3)
+        fprintf(stderr, "zephyr: unexpected argument \"%s\" (zephyr --help lists the options)\n", argv[3]);
+    else
+        *exitCode = CheckOutput(ShowFlightCard(argv[2]));
+    return true;
+}
+
 bool HandleCommandLine(int argc, char** argv, int* exitCode)
 {
     if (argc < 2)
@@ -91,6 +108,8 @@ bool HandleCommandLine(int argc, char** argv, int* exitCode)
     *exitCode = 2;
     if (strcmp(option, "--replay") == 0)
         return HandleReplay(argc, argv, exitCode);
+    if (strcmp(option, "--card") == 0)
+        return HandleCard(argc, argv, exitCode);
     if (argc > 2)
         fprintf(stderr, "zephyr: unexpected argument \"%s\" (zephyr --help lists the options)\n", argv[2]);
     else if (strcmp(option, "--help") == 0 || strcmp(option, "-h") == 0)

@@ -62,13 +62,16 @@ bool WorkingTerrainCheck(uint32_t* check)
     return true;
 }
 
+std::string OtherGroundProblem(const char* path, const FlightRecording& flight)
+{
+    return std::string(path) + " was flown at the " + flight.site + ", over other ground than this folder's (the " +
+           WorkingSiteName() + "): zephyr --site " + flight.site + " --replay FILE flies it there";
+}
+
 bool RefuseOtherGround(const char* path, const FlightRecording& flight, uint32_t terrainCheck)
 {
     if (terrainCheck == flight.terrainCheck)
         return false;
-    fprintf(stderr,
-            "zephyr: %s was flown at the %s, over other ground than this folder's (the %s): "
-            "zephyr --site %s --replay FILE flies it there\n",
-            path, flight.site.c_str(), WorkingSiteName().c_str(), flight.site.c_str());
+    fprintf(stderr, "zephyr: %s\n", OtherGroundProblem(path, flight).c_str());
     return true;
 }

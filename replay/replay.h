@@ -52,6 +52,24 @@ void ForgetFlights();
 void ForgetReplays();
 // zephyr --replay FILE --check; returns the exit code.
 int CheckFlightFile(const char* path);
+// What a recording flown again without a window came to.
+struct ReFlight {
+    std::string verdict; // as --check names it: the verdict reached, "no verdict", or the recorded end
+    float position[3];   // ft, the aircraft's after the last frame
+    size_t departure;    // the first frame whose aircraft differs, counted from 1; 0 for none
+    bool matches;        // verdict, final position and every frame as recorded
+    float raceTime;      // s, the race clock as the flight left it
+    float laps;          // laps counted
+};
+// The working folder's Terrain.raw loaded and the recording's start state
+// restored; false, with *problem saying why in one line, when it cannot be
+// flown here (no terrain, other ground, another build's state).
+bool PrepareReFlight(const char* path, const FlightRecording& flight, std::string* problem);
+// Every frame of a prepared recording, undrawn.
+ReFlight ReFly(const FlightRecording& flight);
+// zephyr --card FILE: what the recording holds, in words, and whether it
+// re-flies to its result; returns the exit code (0 it does, 1 not, 2 unreadable).
+int ShowFlightCard(const char* path);
 
 // ---- The site ----------------------------------------------------------------
 // The name in the working folder's Site.txt; DELIVERED_SITE without one.
@@ -62,6 +80,8 @@ bool WorkingTerrainCheck(uint32_t* check);
 // A flight flown over other ground than this terrain check's is refused in
 // one line on standard error that names its site: true.
 bool RefuseOtherGround(const char* path, const FlightRecording& flight, uint32_t terrainCheck);
+// That refusal's words, without "zephyr: ".
+std::string OtherGroundProblem(const char* path, const FlightRecording& flight);
 
 // Fnv1a of the aircraft record: the per-frame check of a recording.
 uint32_t AircraftCheck();

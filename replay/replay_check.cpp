@@ -16,6 +16,54 @@ static void PrintPosition(const char* label, const float (&position)[3])
     printf("%s %.9g %.9g %.9g\n", label, position[0], position[1], position[2]);
 }
 
+bool PrepareReFlight(const char* path, const FlightRecording& flight, std::string* problem)
+{
+    FILE* terrain = OpenDataFile(TERRAIN_FILE, "rb");
+    if (!terrain) {
+        *problem = std::string("no ") + TERRAIN_FILE + " in the working folder to fly the recording over";
+        return false;
+    }
+    fclose(terrain);
+    LoadHeightMap(TERRAIN_FILE, HEIGHT_MAP_BYTES, g_heightMap);
+    uint32_t terrainCheck = Fnv1a(g_heightMap, HEIGHT_MAP_BYTES);
+    if (terrainCheck != flight.terrainCheck) {
+        *problem = OtherGroundProblem(path, flight);
+        return false;
+    }
+    g_raceMode = flight.raceMode;
+    g_fullThrust = flight.fullThrust;
+    if (!RestoreFlightState(flight.startState)) {
+        *problem = std::string(path) + ": its start state has " + std::to_string(flight.startState.size()) +
+                   " words, this Zephyr's " + std::to_string(FlightStateWords()) +
+                   ": it was recorded by another version";
+        return false;
+    }
+    return true;
+}
+
+ReFlight ReFly(const FlightRecording& flight)
+{
+    ReFlight flown = {};
+    FrameFindings last = {};
+    for (size_t i = 0; i < flight.frames.size(); ++i) {
+        last = PlayRecordedFrame(flight.frames[i], false);
+        if (!flown.departure && AircraftCheck() != flight.frames[i].stateCheck)
+            flown.departure = i + 1;
+    }
+    flown.verdict = g_flightOver ? FlightVerdict(last) : flight.verdict;
+    if (!g_flightOver && flight.verdict != FLIGHT_RELAUNCHED && flight.verdict != FLIGHT_QUIT &&
+        flight.verdict != FLIGHT_CUT)
+        flown.verdict = "no verdict";
+    flown.position[0] = g_aircraft.position.x;
+    flown.position[1] = g_aircraft.position.y;
+    flown.position[2] = g_aircraft.position.z;
+    bool samePosition = memcmp(flown.position, flight.finalPosition, sizeof flown.position) == 0; // bits: NaN too
+    flown.matches = flown.verdict == flight.verdict && samePosition && !flown.departure;
+    flown.raceTime = g_raceElapsed;
+    flown.laps = g_laps;
+    return flown;
+}
+
 int CheckFlightFile(const char* path)
 {
     FlightRecording flight;
@@ -27,47 +75,21 @@ int CheckFlightFile(const char* path)
     if (flight.programVersion != ZEPHYR_VERSION)
         fprintf(stderr, "zephyr: %s was recorded by Zephyr %s; this is Zephyr %s\n", path,
                 flight.programVersion.c_str(), ZEPHYR_VERSION);
-    FILE* terrain = OpenDataFile(TERRAIN_FILE, "rb");
-    if (!terrain) {
-        fprintf(stderr, "zephyr: no %s in the working folder to fly the recording over\n", TERRAIN_FILE);
+    if (!PrepareReFlight(path, flight, &problem)) {
+        fprintf(stderr, "zephyr: %s\n", problem.c_str());
         return 2;
     }
-    fclose(terrain);
-    LoadHeightMap(TERRAIN_FILE, HEIGHT_MAP_BYTES, g_heightMap);
-    if (RefuseOtherGround(path, flight, Fnv1a(g_heightMap, HEIGHT_MAP_BYTES)))
-        return 2;
-
-    g_raceMode = flight.raceMode;
-    g_fullThrust = flight.fullThrust;
-    if (!RestoreFlightState(flight.startState)) {
-        fprintf(stderr, "zephyr: %s: its start state has %zu words, this Zephyr's %zu: it was recorded by another version\n",
-                path, flight.startState.size(), FlightStateWords());
-        return 2;
-    }
-    size_t departure = 0; // the first frame whose aircraft differs, counted from 1
-    FrameFindings last = {};
-    for (size_t i = 0; i < flight.frames.size(); ++i) {
-        last = PlayRecordedFrame(flight.frames[i], false);
-        if (!departure && AircraftCheck() != flight.frames[i].stateCheck)
-            departure = i + 1;
-    }
-
-    std::string verdict = g_flightOver ? FlightVerdict(last) : flight.verdict;
-    if (!g_flightOver && flight.verdict != FLIGHT_RELAUNCHED && flight.verdict != FLIGHT_QUIT &&
-        flight.verdict != FLIGHT_CUT)
-        verdict = "no verdict";
-    const float position[3] = {g_aircraft.position.x, g_aircraft.position.y, g_aircraft.position.z};
-    printf("verdict  %s\n", verdict.c_str());
-    PrintPosition("position", position);
-    bool samePosition = memcmp(position, flight.finalPosition, sizeof position) == 0; // bits: NaN too
-    if (verdict == flight.verdict && samePosition && !departure) {
+    ReFlight flown = ReFly(flight);
+    printf("verdict  %s\n", flown.verdict.c_str());
+    PrintPosition("position", flown.position);
+    if (flown.matches) {
         printf("matches the recording (%zu frames)\n", flight.frames.size());
         return 0;
     }
     printf("recorded %s\n", flight.verdict.c_str());
     PrintPosition("recorded", flight.finalPosition);
-    if (departure)
-        printf("differs from the recording from frame %zu of %zu on\n", departure, flight.frames.size());
+    if (flown.departure)
+        printf("differs from the recording from frame %zu of %zu on\n", flown.departure, flight.frames.size());
     else
         printf("differs from the recording\n");
     return 1;

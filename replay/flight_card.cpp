@@ -1,0 +1,120 @@
+// zephyr --card FILE: a recording read out as a card a person can follow
+// (when and how it was flown, how it ended, with what program, settings and
+// ground) and then flown again, because only a card that re-flies to its
+// recorded result proves what it says.
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <sys/stat.h>
+
+#include "game/frame.h"
+#include "replay/replay.h"
+
+// The recorder names a flight "YYYY-MM-DD_HH-MM-SS_verdict.zflight".
+static const char NAME_STAMP[] = "dddd-dd-dd_dd-dd-dd";
+
+static std::string BaseName(const char* path)
+{
+    const char* slash = strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+
+// The date in the file's name, or else when the file was last written.
+static std::string FlightDate(const char* path)
+{
+    std::string name = BaseName(path);
+    size_t length = strlen(NAME_STAMP);
+    bool stamped = name.size() > length;
+    for (size_t i = 0; stamped && i < length; ++i)
+        stamped = NAME_STAMP[i] == 'd' ? isdigit((unsigned char)name[i]) != 0 : name[i] == NAME_STAMP[i];
+    if (stamped) {
+        std::string day = name.substr(0, 10), time = name.substr(11, 8);
+        for (char& c : time)
+            c = c == '-' ? ':' : c;
+        return day + " " + time + " (from its name)";
+    }
+    struct stat status;
+    struct tm local;
+    char stamp[32];
+    if (stat(path, &status) != 0 || !localtime_r(&status.st_mtime, &local) ||
+        !strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local))
+        return "not known";
+    return std::string(stamp) + " (when the file was written)";
+}
+
+// From the first frame's clock reading to the last frame's.
+static double FlightSeconds(const FlightRecording& flight)
+{
+    bool started = false;
+    uint32_t first = 0, last = 0;
+    for (const RecordedFrame& frame : flight.frames) {
+        if (frame.input.clockCount == 0)
+            continue;
+        if (!started)
+            first = frame.input.clock[0];
+        started = true;
+        last = frame.input.clock[frame.input.clockCount - 1];
+    }
+    return (last - first) * 0.001;
+}
+
+static void PrintLine(const char* label, const std::string& text)
+{
+    printf("%-10s %s\n", label, text.c_str());
+}
+
+static std::string Number(double value, const char* format)
+{
+    char text[64];
+    snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+int ShowFlightCard(const char* path)
+{
+    FlightRecording flight;
+    std::string problem;
+    if (!LoadFlightRecording(path, &flight, &problem)) {
+        fprintf(stderr, "zephyr: %s: %s\n", path, problem.c_str());
+        return 2;
+    }
+    bool race = flight.raceMode == 1;
+    printf("Flight card of %s\n", BaseName(path).c_str());
+    PrintLine("flown", FlightDate(path));
+    PrintLine("mode", race ? "pylon race" : "free flight");
+    PrintLine("ended", flight.verdict);
+    PrintLine("length", Number(FlightSeconds(flight), "%.1f s") + ", " + std::to_string(flight.frames.size()) + " frames");
+    std::string version = "Zephyr " + flight.programVersion;
+    if (flight.programVersion != ZEPHYR_VERSION)
+        version += std::string(" (this is Zephyr ") + ZEPHYR_VERSION + ")";
+    PrintLine("program", version);
+    PrintLine("settings", Number(flight.fullThrust, "full thrust %g lb"));
+    char check[16];
+    snprintf(check, sizeof check, "%08x", flight.terrainCheck);
+    PrintLine("ground", "the " + flight.site + ", terrain check " + check);
+
+    bool flies = PrepareReFlight(path, flight, &problem);
+    ReFlight flown = {};
+    if (flies)
+        flown = ReFly(flight);
+    if (race) {
+        if (flown.matches) {
+            int laps = (int)flown.laps;
+            PrintLine("race", Number(flown.raceTime, "%.2f s") + ", " + std::to_string(laps) + (laps == 1 ? " lap" : " laps") +
+                                  (flown.laps >= RACE_LAPS ? ": the race complete" : ""));
+        } else {
+            PrintLine("race", "not known: the flight does not re-fly");
+        }
+    }
+    if (!flies)
+        PrintLine("verifies", "no: " + problem);
+    else if (flown.matches)
+        PrintLine("verifies", "yes: flown again over this folder's ground it ends as recorded, every frame the same");
+    else if (flown.departure)
+        PrintLine("verifies", "no: flown again it leaves the recording at frame " + std::to_string(flown.departure) +
+                                  " of " + std::to_string(flight.frames.size()) + " and ends " + flown.verdict);
+    else
+        PrintLine("verifies", "no: flown again it ends " + flown.verdict + ", not as recorded");
+    return flown.matches ? 0 : 1;
+}
