@@ -14,9 +14,11 @@ static bool s_contextHandedOut;
 // When the last frame was presented, for pacing frames while hidden.
 static Uint32 s_lastFrameTicks;
 // On Wayland a hidden window gets no frame callbacks from the compositor,
-// and SDL's swap then waits 200 ms for each. There the swap waits for
-// nothing and frames are spaced here, a display refresh apart, hidden or not;
-// 0 where the swap itself waits for the refresh.
+// and SDL's swap then waits 200 ms for each; under XWayland a hidden window's
+// swap waits for nothing, and SDL is not told it is hidden. There frames are
+// spaced here, never closer than a display refresh, hidden or not (natively
+// the swap itself then waits for nothing); 0 on other displays, where the
+// swap waits for the refresh and hidden frames are paced as SDL reports them.
 static Uint32 s_ownFramePeriod;
 static const int ASSUMED_REFRESH_RATE = 60; // Hz, where the display does not say
 
@@ -42,18 +44,13 @@ bool MakeGlContextEarly(SDL_Window* window, const SDL_Point* scaledPicture)
     // Wait for the display refresh where the driver can, rather than spinning
     // at thousands of frames a second; without vsync frames run unpaced.
     const char* driver = SDL_GetCurrentVideoDriver();
+    bool native = driver && strcmp(driver, "wayland") == 0;
     SDL_DisplayMode mode;
-    if (driver && strcmp(driver, "wayland") == 0) {
-        int refreshRate = SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 &&
-                                  mode.refresh_rate > 0
-                              ? mode.refresh_rate
-                              : ASSUMED_REFRESH_RATE;
-        s_ownFramePeriod = (Uint32)(1000 / refreshRate);
-        SDL_GL_SetSwapInterval(0);
-    } else {
-        s_ownFramePeriod = 0;
-        SDL_GL_SetSwapInterval(1);
-    }
+    int refreshRate = SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 && mode.refresh_rate > 0
+                          ? mode.refresh_rate
+                          : ASSUMED_REFRESH_RATE;
+    s_ownFramePeriod = OnWayland() ? (Uint32)(1000 / refreshRate) : 0;
+    SDL_GL_SetSwapInterval(native ? 0 : 1);
     if (scaledPicture && !StartScaledPicture(scaledPicture->x, scaledPicture->y))
         fprintf(stderr, "zephyr: the picture cannot be scaled to the screen (%s); it stays %dx%d\n",
                 "no OpenGL framebuffer objects", scaledPicture->x, scaledPicture->y);

@@ -28,7 +28,7 @@ static PFNGLFRAMEBUFFERRENDERBUFFERPROC s_framebufferRenderbuffer;
 static PFNGLCHECKFRAMEBUFFERSTATUSPROC s_checkFramebufferStatus;
 static PFNGLBLITFRAMEBUFFERPROC s_blitFramebuffer;
 
-bool DisplayOnlyScales()
+bool OnWayland()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && strcmp(driver, "wayland") == 0)

@@ -65,7 +65,7 @@ bool MakeGlContextEarly(SDL_Window* window, const SDL_Point* scaledPicture);
 // the middle of the screen at its own shape. Started with the context
 // current; false where OpenGL has no framebuffer objects. While it runs, the
 // window's size is the picture's, and its points are turned into the picture's.
-bool DisplayOnlyScales();
+bool OnWayland();
 bool StartScaledPicture(int width, int height);
 void StopScaledPicture();
 bool ScalingPicture();

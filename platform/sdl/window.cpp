@@ -192,7 +192,7 @@ bool SwitchDisplayMode(int width, int height, int bitsPerPixel)
     if (SDL_GetCurrentDisplayMode(DISPLAY_INDEX, &current) != 0)
         return false;
     // Such a display pretends to switch, each compositor differently.
-    if (DisplayOnlyScales()) {
+    if (OnWayland()) {
         s_fullScreenMode = current;
         s_fullScreenMode.w = width;
         s_fullScreenMode.h = height;

@@ -62,6 +62,11 @@ until socket=$(cd "$session" && ls wayland-* 2>/dev/null | grep -v lock | head -
 done
 export WAYLAND_DISPLAY=$socket SWAYSOCK
 
+# A keyboard from before the clients start, XWayland among them: a client learns of a keyboard
+# added later only after keys typed on it have gone by.
+wtype -s 600000 -k F24 &
+keyboard_pid=$!
+
 # XWayland starts at the first X client: the desktop's user lets ours in and says where it is.
 # (sway takes ";" and "," between its own commands.)
 swaymsg exec "xhost +si:localuser:$(id -un) >/dev/null && echo \$DISPLAY >$session/display" >/dev/null ||
@@ -73,15 +78,10 @@ until [ -s "$session/display" ] && DISPLAY=$(cat "$session/display") xwininfo -r
 done
 export DISPLAY=$(cat "$session/display")
 
-# A keyboard from before the program starts: a client learns of a keyboard
-# added later only after keys typed on it have gone by.
-wtype -s 600000 -k F24 &
-keyboard_pid=$!
-
-# The window's node in sway's tree, as "app_id shell fullscreen_mode name".
+# The program's node in sway's tree, as "shell app_id fullscreen_mode name".
 window_node() {
-    swaymsg -t get_tree | jq -r --arg id "$APP_ID" \
-        'first(.. | objects | select(.app_id? == $id)) | "\(.app_id) \(.shell) \(.fullscreen_mode) \(.name)"'
+    swaymsg -t get_tree | jq -r --argjson pid "$E2E_PROGRAM_PID" \
+        'first(.. | objects | select(.pid? == $pid)) | "\(.shell) \(.app_id) \(.fullscreen_mode) \(.name)"'
 }
 
 # Waits up to TIMEOUT for the window's title to match PATTERN; the node is left in NODE.
@@ -89,64 +89,93 @@ wait_window_title() {
     local pattern=$1 timeout=$2 deadline
     deadline=$(e2e_deadline "$timeout")
     until NODE=$(window_node) && [ -n "$NODE" ] && echo "${NODE#* * * }" | grep -Eq -- "$pattern"; do
-        e2e_before "$deadline" || e2e_fail "no window titled $pattern with app id $APP_ID (last: \"$NODE\")"
-        e2e_program_running || e2e_fail "the program exited before its window was titled $pattern"
+        e2e_before "$deadline" || e2e_fail "$what: no window titled $pattern (last: \"$NODE\")"
+        e2e_program_running || e2e_fail "$what: the program exited before its window was titled $pattern"
         sleep "$E2E_POLL"
     done
 }
 
-e2e_run_program "$binary" "$data"
-e2e_answer_box Options Return 30 || e2e_fail "no full-screen question on XWayland"
-wait_window_title '^Current Frames Per Second: [1-9][0-9]+$' 30
-read -r app shell mode _ <<<"$NODE"
-[ "$shell" = xdg_shell ] || e2e_fail "the window is an $shell one, not a Wayland client's own"
-[ "$mode" = 1 ] || e2e_fail "the window is not full screen (mode $mode)"
+# The frame rate in the title now.
+title_frames() {
+    local frames
+    NODE=$(window_node)
+    frames=${NODE##* }
+    [[ $frames =~ ^[0-9]+$ ]] || e2e_fail "$what: no frame rate in the title \"$NODE\""
+    echo "$frames"
+}
 
-# The launch prompt is drawn in the picture's middle, scaled with it.
+# Keys typed into a Wayland client: through a keyboard of wtype's. Into an
+# X client of this headless XWayland no key arrived, neither wtype's nor
+# xdotool's: that case is flown by nobody, and SIGTERM ends it.
+press_l() { wtype -P l -s 300 -p l; }
+quit_by_escape() { wtype -k Escape; }
+quit_by_sigterm() { kill -s TERM "$E2E_PROGRAM_PID"; }
+
+# what | SDL_VIDEODRIVER | the window's shell | its app id | flown | how it ends
+cases=(
+    "natively||xdg_shell|$APP_ID|flown|escape"
+    "through XWayland, as the user asked|x11|xwayland|null||sigterm"
+)
 prompt_area="$((PICTURE_WIDTH / 2))x$((SCREEN_HEIGHT / 4))+$((BAR + PICTURE_WIDTH / 4))+$((SCREEN_HEIGHT / 16))"
-deadline=$(e2e_deadline 10)
-until grim "$E2E_WORK_DIR/still.png" && [ "$(e2e_text_pixels "$E2E_WORK_DIR/still.png" "$prompt_area")" -gt 0 ]; do
-    e2e_before "$deadline" || e2e_fail "no launch prompt in the picture"
-    sleep "$E2E_POLL"
-done
+for entry in "${cases[@]}"; do
+    IFS='|' read -r what driver want_shell want_app flown ending <<<"$entry"
+    if [ -n "$driver" ]; then
+        SDL_VIDEODRIVER=$driver e2e_run_program "$binary" "$data"
+    else
+        e2e_run_program "$binary" "$data"
+    fi
+    e2e_answer_box Options Return 30 || e2e_fail "$what: no full-screen question on XWayland"
+    wait_window_title '^Current Frames Per Second: [1-9][0-9]+$' 30
+    read -r shell app mode _ <<<"$NODE"
+    [ "$shell" = "$want_shell" ] && [ "$app" = "$want_app" ] ||
+        e2e_fail "$what: the window is an $shell one with app id $app, not $want_shell with $want_app"
+    [ "$mode" = 1 ] || e2e_fail "$what: the window is not full screen (mode $mode)"
 
-# The shape: bars black from edge to picture, the picture not.
-size=$(identify -format '%w %h' "$E2E_WORK_DIR/still.png")
-[ "$size" = "$SCREEN_WIDTH $SCREEN_HEIGHT" ] || e2e_fail "the screen is $size"
-for bar in "$((BAR - 1))x$SCREEN_HEIGHT+0+0" "$((BAR - 1))x$SCREEN_HEIGHT+$((SCREEN_WIDTH - BAR + 1))+0"; do
-    [ "$(e2e_brightest "$E2E_WORK_DIR/still.png" "$bar")" = 0 ] || e2e_fail "the bar $bar is not black"
-done
-for edge in "2x$SCREEN_HEIGHT+$((BAR + 1))+0" "2x$SCREEN_HEIGHT+$((SCREEN_WIDTH - BAR - 3))+0"; do
-    [ "$(e2e_brightest "$E2E_WORK_DIR/still.png" "$edge")" != 0 ] || e2e_fail "the picture does not reach $edge"
-done
-# L is polled: held over a few frames.
-wtype -P l -s 300 -p l || e2e_fail "L could not be typed"
-sleep 2
-grim "$E2E_WORK_DIR/flying.png" || e2e_fail "grim could not take the screen"
-[ "$(e2e_text_pixels "$E2E_WORK_DIR/flying.png" "$prompt_area")" -eq 0 ] || e2e_fail "L did not launch: the prompt stayed"
-changed=$(e2e_changed_pixels "$E2E_WORK_DIR/still.png" "$E2E_WORK_DIR/flying.png" "${PICTURE_WIDTH}x$SCREEN_HEIGHT+$BAR+0")
-[ "$changed" -gt 0 ] || e2e_fail "the picture did not change in flight"
+    # The launch prompt is drawn in the picture's middle, scaled with it.
+    deadline=$(e2e_deadline 10)
+    until grim "$E2E_WORK_DIR/still.png" && [ "$(e2e_text_pixels "$E2E_WORK_DIR/still.png" "$prompt_area")" -gt 0 ]; do
+        e2e_before "$deadline" || e2e_fail "$what: no launch prompt in the picture"
+        sleep "$E2E_POLL"
+    done
+    # The shape: bars black from edge to picture, the picture not.
+    size=$(identify -format '%w %h' "$E2E_WORK_DIR/still.png")
+    [ "$size" = "$SCREEN_WIDTH $SCREEN_HEIGHT" ] || e2e_fail "the screen is $size"
+    for bar in "$((BAR - 1))x$SCREEN_HEIGHT+0+0" "$((BAR - 1))x$SCREEN_HEIGHT+$((SCREEN_WIDTH - BAR + 1))+0"; do
+        [ "$(e2e_brightest "$E2E_WORK_DIR/still.png" "$bar")" = 0 ] || e2e_fail "$what: the bar $bar is not black"
+    done
+    for edge in "2x$SCREEN_HEIGHT+$((BAR + 1))+0" "2x$SCREEN_HEIGHT+$((SCREEN_WIDTH - BAR - 3))+0"; do
+        [ "$(e2e_brightest "$E2E_WORK_DIR/still.png" "$edge")" != 0 ] || e2e_fail "$what: the picture does not reach $edge"
+    done
 
-# Hidden (sway's scratchpad) the frames go on at about 60 a second: the
-# compositor sends a hidden window no frame callbacks to wait for.
-# A machine that draws fewer in view holds it to a share of those.
-NODE=$(window_node)
-visible=${NODE##* }
-[[ $visible =~ ^[0-9]+$ ]] || e2e_fail "no frame rate in the title \"$NODE\" in view"
-fewest=$((visible * SHARE_OF_VISIBLE / 100))
-[ "$fewest" -le "$FEWEST_HIDDEN_FRAMES" ] || fewest=$FEWEST_HIDDEN_FRAMES
-swaymsg "[app_id=$APP_ID] move scratchpad" >/dev/null || e2e_fail "the window could not be hidden"
-sleep 2.5 # one whole second counted while hidden, and its title
-NODE=$(window_node)
-frames=${NODE##* }
-[[ $frames =~ ^[0-9]+$ ]] || e2e_fail "no frame rate in the title \"$NODE\" while hidden"
-[ "$frames" -ge "$fewest" ] && [ "$frames" -le "$MOST_HIDDEN_FRAMES" ] ||
-    e2e_fail "$frames frames a second while hidden, not $fewest to $MOST_HIDDEN_FRAMES ($visible in view)"
-swaymsg "[app_id=$APP_ID] scratchpad show" >/dev/null || e2e_fail "the window could not be shown again"
+    if [ -n "$flown" ]; then
+        press_l || e2e_fail "$what: L could not be typed"
+        sleep 2
+        grim "$E2E_WORK_DIR/flying.png" || e2e_fail "$what: grim could not take the screen"
+        [ "$(e2e_text_pixels "$E2E_WORK_DIR/flying.png" "$prompt_area")" -eq 0 ] || e2e_fail "$what: L did not launch"
+        changed=$(e2e_changed_pixels "$E2E_WORK_DIR/still.png" "$E2E_WORK_DIR/flying.png" "${PICTURE_WIDTH}x$SCREEN_HEIGHT+$BAR+0")
+        [ "$changed" -gt 0 ] || e2e_fail "$what: the picture did not change in flight"
+    fi
 
-wtype -k Escape || e2e_fail "Escape could not be typed"
-e2e_wait_exit 10
-status=$?
-[ "$status" -eq 0 ] || e2e_fail "exit status $status after Escape"
-! grep -q '^zephyr:' "$E2E_STDERR" || e2e_fail "lines of ours on standard error: $(grep '^zephyr:' "$E2E_STDERR")"
-echo "PASS: a Wayland client with app id $APP_ID, full screen at 4:3 between black bars, flew, $frames frames a second hidden, exit 0 on Escape"
+    # Hidden (sway's scratchpad) the frames go on at about 60 a second, on
+    # a machine that draws fewer in view at a share of those: natively the
+    # compositor sends a hidden window no frame callbacks to wait for, and
+    # through XWayland its swap waits for nothing.
+    visible=$(title_frames) || exit 1
+    fewest=$((visible * SHARE_OF_VISIBLE / 100))
+    [ "$fewest" -le "$FEWEST_HIDDEN_FRAMES" ] || fewest=$FEWEST_HIDDEN_FRAMES
+    swaymsg "[pid=$E2E_PROGRAM_PID] move scratchpad" >/dev/null || e2e_fail "$what: the window could not be hidden"
+    sleep 2.5 # one whole second counted while hidden, and its title
+    frames=$(title_frames) || exit 1
+    [ "$frames" -ge "$fewest" ] && [ "$frames" -le "$MOST_HIDDEN_FRAMES" ] ||
+        e2e_fail "$what: $frames frames a second while hidden, not $fewest to $MOST_HIDDEN_FRAMES ($visible in view)"
+    swaymsg "[pid=$E2E_PROGRAM_PID] scratchpad show" >/dev/null || e2e_fail "$what: the window could not be shown again"
+
+    "quit_by_$ending" || e2e_fail "$what: the program could not be ended by $ending"
+    e2e_wait_exit 10
+    status=$?
+    [ "$status" -eq 0 ] || e2e_fail "$what: exit status $status after $ending"
+    ! grep -q '^zephyr:' "$E2E_STDERR" || e2e_fail "$what: lines of ours on standard error: $(grep '^zephyr:' "$E2E_STDERR")"
+    echo "$what: a $shell window, app id $app, full screen at 4:3 between black bars, ${flown:-not flown};" \
+         "$frames frames a second hidden ($visible in view); exit 0 after $ending"
+done
+echo "PASS: natively (flown, Escape) and through XWayland, full screen at 4:3, paced while hidden, exit 0"
