@@ -7,7 +7,7 @@
 
 float HeightAboveGround(const Vector3& position)
 {
-    return position.y - (float)TerrainHeightAt(g_heightMap, (int)position.x, (int)position.z);
+    return position.y - (float)TerrainHeightUnder(g_heightMap, position.x, position.z);
 }
 
 void LaunchIntoTheWeather(Aircraft& aircraft)

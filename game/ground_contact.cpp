@@ -1,8 +1,6 @@
 // The end of a flight: a judged landing or a crash with its cause, and in a
 // race a pylon hit. Nothing is stored but the flags: the verdict is worked out
 // and drawn again on every frame while the aircraft lies below the ground.
-#include <cmath>
-
 #include <GL/gl.h>
 
 #include "flight/aircraft.h"
@@ -24,21 +22,9 @@ static void EndFlight()
     g_flightOver = true;
 }
 
-// The largest float below 2^31: a position beyond it is in no int.
-static const float LARGEST_INT_FEET = 2147483520.0f;
-
-// Feet as the map's integer coordinate. A position that no int holds (a
-// flight blown up into NaN, or flown from a hostile recording beyond 2^31 ft)
-// is taken at 0 rather than converted out of range: such a flight is over
-// the ground nowhere in particular.
-static int MapFeet(float feet)
-{
-    return std::fabs(feet) <= LARGEST_INT_FEET ? (int)feet : 0;
-}
-
 Verdict GroundContactVerdict(const Aircraft& aircraft)
 {
-    int ground = TerrainHeightAt(g_heightMap, MapFeet(aircraft.position.x), MapFeet(aircraft.position.z));
+    int ground = TerrainHeightUnder(g_heightMap, aircraft.position.x, aircraft.position.z);
     if (!((float)ground > aircraft.position.y))
         return VERDICT_NONE;
     float bankDegrees = aircraft.bankAngle * DEGREES_PER_RADIAN;

@@ -44,6 +44,19 @@ int TerrainHeightAt(const unsigned char* map, int x, int z)
     return sample;
 }
 
+// The largest float below 2^31: a coordinate beyond it is in no int.
+static const float LARGEST_INT_FEET = 2147483520.0f;
+
+static int MapFeet(float feet)
+{
+    return std::fabs(feet) <= LARGEST_INT_FEET ? (int)feet : 0;
+}
+
+int TerrainHeightUnder(const unsigned char* map, float x, float z)
+{
+    return TerrainHeightAt(map, MapFeet(x), MapFeet(z));
+}
+
 // Every cell of the strip is split along its diagonal from (x, z) to
 // (x + 16, z + 16), whichever way the strip runs.
 float DrawnGroundHeight(const unsigned char* map, float x, float z)

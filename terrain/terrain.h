@@ -13,6 +13,11 @@ void LoadHeightMap(const char* fileName, int byteCount, unsigned char* buffer);
 // Ground height in feet under (x, z); any coordinate wraps onto the map. In
 // race mode the landscape is a fifth of its stored height.
 int TerrainHeightAt(const unsigned char* map, int x, int z);
+// The same under a position in feet, each coordinate cut to its integer as a
+// cast does. A coordinate that no int holds (a flight blown up into NaN, or
+// flown from a hostile recording beyond 2^31 ft) is taken as 0 instead of
+// being converted out of range.
+int TerrainHeightUnder(const unsigned char* map, float x, float z);
 // Height in feet of the ground as drawn (the mesh between its 16 ft grid
 // points) under (x, z).
 float DrawnGroundHeight(const unsigned char* map, float x, float z);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game_fixture.h"
+#include "terrain/terrain.h"
 
 namespace {
 
@@ -99,7 +100,11 @@ TEST_F(GroundContact, APositionNoIntHoldsIsJudgedWithoutAnOutOfRangeConversion)
         EXPECT_EQ(GroundContactVerdict(g_aircraft), VERDICT_NONE);
         g_aircraft.position = Vector3(far, -30, 2);
         EXPECT_NE(GroundContactVerdict(g_aircraft), VERDICT_NONE);
+        // The air at the model asks the same ground.
+        EXPECT_EQ(TerrainHeightUnder(g_heightMap, far, 2.5f), TerrainHeightAt(g_heightMap, 0, 2));
+        EXPECT_EQ(HeightAboveGround(Vector3(2, 30, far)), 30 - TerrainHeightAt(g_heightMap, 2, 0));
     }
+    EXPECT_EQ(TerrainHeightUnder(g_heightMap, 300.9f, -240.2f), TerrainHeightAt(g_heightMap, 300, -240));
 }
 
 TEST_F(GroundContact, TheThrottleAfterALandingTurnsItIntoAPropStrikeAndBack)
