@@ -2,8 +2,8 @@
 # Installs what the tests need, builds Zephyr twice (plain, and with
 # AddressSanitizer + UndefinedBehaviorSanitizer), runs every test in both,
 # the whole-program tests under Xvfb included, and fuzzes the BMP decoder
-# for 60 s, the settings reader for 30 s and the flight recording reader for
-# 20 s. Its build folders are its own (build-test, build-sanitize), so what
+# for 60 s, the settings reader for 30 s, the flight recording reader for
+# 20 s and the flying of what it accepts for 30 s. Its build folders are its own (build-test, build-sanitize), so what
 # scripts/fly.sh left in build/ cannot switch the tests off, and every option
 # it relies on is set here.
 #   scripts/test.sh [unit|e2e|sanitize|fuzz|package]
@@ -50,7 +50,7 @@ fi
 
 if wants fuzz; then
     echo "== fuzzing"
-    tests/fuzz/run_fuzzers.sh 60 30 20
+    tests/fuzz/run_fuzzers.sh 60 30 20 30
 fi
 
 if wants sanitize; then
