@@ -3,9 +3,9 @@
 # AddressSanitizer + UndefinedBehaviorSanitizer), runs every test in both,
 # the whole-program tests under Xvfb included, and fuzzes the BMP decoder
 # for 60 s, the settings reader for 30 s, the flight recording reader for
-# 20 s and the flying of what it accepts for 30 s. Its build folders are its own (build-test, build-sanitize), so what
-# scripts/fly.sh left in build/ cannot switch the tests off, and every option
-# it relies on is set here.
+# 20 s and the flying of what it accepts for 30 s. Its build folders are its
+# own (build-test, build-sanitize), so what scripts/fly.sh left in build/
+# cannot switch the tests off, and every option it relies on is set here.
 #   scripts/test.sh [unit|e2e|sanitize|fuzz|package]
 # A part runs alone: unit (the plain build's unit tests), e2e (its
 # whole-program tests), package, fuzz, or sanitize (the sanitizer build's
