@@ -26,7 +26,23 @@ MOST_HIDDEN_FRAMES=70 FEWEST_HIDDEN_FRAMES=40 # a second, hidden; the pacing aim
 SHARE_OF_VISIBLE=70 # percent of the rate in view, on a machine that draws fewer than about 57
 
 sway_pid= keyboard_pid=
-trap '[ -z "$keyboard_pid" ] || kill "$keyboard_pid" 2>/dev/null; [ -z "$sway_pid" ] || kill "$sway_pid" 2>/dev/null; e2e_cleanup' EXIT
+# sway itself, so that the runuser over it sees it end and reaps it; a sway
+# stuck in a hung client does not answer SIGTERM.
+stop_sway() {
+    local sway tries
+    [ -n "$sway_pid" ] || return 0
+    sway=$sway_pid
+    [ -z "$SWAYSOCK" ] || sway=$(basename "$SWAYSOCK" .sock | cut -d. -f3)
+    kill "$sway" 2>/dev/null
+    for ((tries = 0; tries < 20; tries++)); do
+        e2e_alive "$sway_pid" || break
+        sleep 0.1
+    done
+    ! e2e_alive "$sway" || kill -9 "$sway" 2>/dev/null
+    wait "$sway_pid" 2>/dev/null
+}
+SWAYSOCK=
+trap '[ -z "$keyboard_pid" ] || kill "$keyboard_pid" 2>/dev/null; stop_sway; e2e_cleanup' EXIT
 
 # As the desktop's user: runs COMMAND with the session's environment.
 as_user=()
@@ -42,7 +58,7 @@ mkdir -m 700 "$session"
 [ ${#as_user[@]} -eq 0 ] || chown "$DESKTOP_USER" "$session"
 cat >"$E2E_WORK_DIR/sway.conf" <<CONFIG
 output HEADLESS-1 resolution ${SCREEN_WIDTH}x$SCREEN_HEIGHT
-xwayland enable
+xwayland force
 default_border none
 CONFIG
 chmod 755 "$E2E_WORK_DIR"
@@ -67,7 +83,7 @@ export WAYLAND_DISPLAY=$socket SWAYSOCK
 wtype -s 600000 -k F24 &
 keyboard_pid=$!
 
-# XWayland starts at the first X client: the desktop's user lets ours in and says where it is.
+# XWayland, started with sway: the desktop's user lets ours in and says where it is.
 # (sway takes ";" and "," between its own commands.)
 swaymsg exec "xhost +si:localuser:$(id -un) >/dev/null && echo \$DISPLAY >$session/display" >/dev/null ||
     e2e_fail "sway would not run a command: $(swaymsg exec true 2>&1)"
