@@ -95,8 +95,11 @@ static void KeepToTheXBox()
 // at once, and the program waiting for it goes on.
 void RunPlatformHelper(int argc, char** argv)
 {
-    if (argc != 6 || strcmp(argv[1], BOX_OPTION) != 0)
+    if (argc != 7 || strcmp(argv[1], BOX_OPTION) != 0)
         return;
+    // On the screen of our window, which need not be the one DISPLAY names.
+    if (argv[6][0])
+        setenv("DISPLAY", argv[6], 1);
     // The stop signals keep their default: the program ends this process's
     // group when it no longer needs the box.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -139,8 +142,9 @@ static pid_t StartBoxProcess(char* const arguments[], int answerEnd, BoxOutcome*
 }
 
 // KEYS is the descriptor of the watch for Y and N, or -1 (poll passes it by).
-static BoxRun RunBoxProcess(bool question, const char* caption, const char* text, unsigned long owner, int keys,
-                            BoxOutcome* outcome)
+// SCREEN is DISPLAY for the screen our window is on, or empty.
+static BoxRun RunBoxProcess(bool question, const char* caption, const char* text, unsigned long owner,
+                            const std::string& screen, int keys, BoxOutcome* outcome)
 {
     *outcome = {};
     int results[2];
@@ -155,7 +159,7 @@ static BoxRun RunBoxProcess(bool question, const char* caption, const char* text
     snprintf(ownerText, sizeof ownerText, "%lu", owner);
     char* const arguments[] = {const_cast<char*>("zephyr"), const_cast<char*>(BOX_OPTION),
                                const_cast<char*>(question ? QUESTION : ERROR), const_cast<char*>(caption),
-                               const_cast<char*>(text), ownerText, nullptr};
+                               const_cast<char*>(text), ownerText, const_cast<char*>(screen.c_str()), nullptr};
     pid_t child = answerEnd >= 0 ? StartBoxProcess(arguments, answerEnd, outcome) : -1;
     if (answerEnd >= 0)
         close(answerEnd);
@@ -210,13 +214,15 @@ MessageBoxAnswer ShowMessageBox(WindowHandle owner, const char* text, const char
     if (StopRequested())
         return escape;
     unsigned long ownerId = IsLiveWindow(owner) ? X11WindowId(g_sdlWindow.sdl) : 0;
+    unsigned long windowId = WindowAlive() ? X11WindowId(g_sdlWindow.sdl) : 0;
+    std::string screen = windowId ? X11ScreenOfWindow(windowId) : "";
     bool hadFocus = WindowAlive() && X11HasFocus(g_sdlWindow.sdl);
     int keys = question ? StartBoxKeyWatch(caption) : -1;
     BoxOutcome outcome;
-    BoxRun run = RunBoxProcess(question, caption, text, ownerId, keys, &outcome);
+    BoxRun run = RunBoxProcess(question, caption, text, ownerId, screen, keys, &outcome);
     for (int attempt = 1; run == BOX_NOT_SHOWN && attempt < CONNECT_ATTEMPTS; attempt++) {
         SDL_Delay(CONNECT_RETRY_DELAY);
-        run = RunBoxProcess(question, caption, text, ownerId, keys, &outcome);
+        run = RunBoxProcess(question, caption, text, ownerId, screen, keys, &outcome);
     }
     if (keys >= 0)
         StopBoxKeyWatch();

@@ -43,6 +43,7 @@ const char* LastXError();  // the last X protocol error since ForgetXError; empt
 void SetX11WindowClass(SDL_Window* window, const std::string& className);
 unsigned long X11WindowId(SDL_Window* window); // 0 where the window is not an X11 one
 bool X11HasFocus(SDL_Window* window);           // the window has the keyboard focus now
+std::string X11ScreenOfWindow(unsigned long id); // DISPLAY for the window's screen; empty where unknown
 // The X event is the news that another client destroyed the window.
 bool IsX11WindowDestroyed(const SDL_SysWMmsg& message, SDL_Window* window);
 

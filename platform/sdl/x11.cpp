@@ -3,6 +3,7 @@
 // are looked up in the library SDL's X11 driver loads, so the program needs
 // no X11 library of its own at link time.
 #include <cstdio>
+#include <cstdlib>
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -102,4 +103,37 @@ void SetX11WindowClass(SDL_Window* window, const std::string& className)
         XClassHint hint = {const_cast<char*>(className.c_str()), const_cast<char*>(className.c_str())};
         setClassHint(info.info.x11.display, info.info.x11.window, &hint);
     }
+}
+
+// X11's DISPLAY names one screen of the server, and SDL puts a window on
+// its first display whatever that is. The name of the screen the window with
+// ID is on, as DISPLAY takes it; empty where that cannot be found.
+std::string X11ScreenOfWindow(unsigned long id)
+{
+    typedef Display* (*OpenDisplayFunction)(const char*);
+    typedef int (*GetWindowAttributesFunction)(Display*, Window, XWindowAttributes*);
+    typedef int (*ScreenNumberFunction)(Screen*);
+    typedef int (*CloseDisplayFunction)(Display*);
+    OpenDisplayFunction openDisplay = (OpenDisplayFunction)FindX11Function("XOpenDisplay");
+    GetWindowAttributesFunction getAttributes = (GetWindowAttributesFunction)FindX11Function("XGetWindowAttributes");
+    ScreenNumberFunction screenNumber = (ScreenNumberFunction)FindX11Function("XScreenNumberOfScreen");
+    CloseDisplayFunction closeDisplay = (CloseDisplayFunction)FindX11Function("XCloseDisplay");
+    const char* name = getenv("DISPLAY");
+    if (!openDisplay || !getAttributes || !screenNumber || !closeDisplay || !name)
+        return "";
+    Display* display = openDisplay(nullptr);
+    if (!display)
+        return "";
+    XWindowAttributes attributes;
+    std::string screen;
+    if (getAttributes(display, id, &attributes) && attributes.screen) {
+        // DISPLAY is [host]:number[.screen]; the screen part is replaced.
+        std::string server = name;
+        size_t colon = server.rfind(':');
+        size_t dot = server.find('.', colon == std::string::npos ? 0 : colon);
+        if (colon != std::string::npos)
+            screen = server.substr(0, dot) + "." + std::to_string(screenNumber(attributes.screen));
+    }
+    closeDisplay(display);
+    return screen;
 }
