@@ -31,13 +31,23 @@ static double SmoothStep(double x)
     return x * x * (3 - 2 * x);
 }
 
+// The number of a life, as the noise is drawn for it: every life of a real
+// flight, and any time a damaged recording may hold (before the weather began,
+// or no number at all), counts round the 32 bits without leaving them.
+static uint32_t LifeNumber(double life)
+{
+    if (!std::isfinite(life))
+        return 0;
+    return (uint32_t)(int64_t)std::fmod(life, 4294967296.0);
+}
+
 // Lives are staggered by a third, so the thermals do not all fade at once.
 Thermal ThermalNow(const Weather& weather, double time, int index)
 {
     double age = time / THERMAL_LIFE + (double)index / THERMAL_COUNT; // in lives
     double life = std::floor(age);
     double phase = age - life;
-    uint64_t bits = SeededBits(weather.seed, THERMAL_STREAM + index, (uint32_t)life);
+    uint64_t bits = SeededBits(weather.seed, THERMAL_STREAM + index, LifeNumber(life));
     double across = (double)(bits >> 40) * UNIFORM_STEP;
     double down = (double)((bits >> 8) & 0xffffff) * UNIFORM_STEP;
     Vector3 drift = MeanWind(weather) * (float)((phase - 0.5) * THERMAL_LIFE);

@@ -2,6 +2,7 @@
 // bearings, the turbulence's statistics against the Dryden form it follows,
 // and the thermals' shape, life and drift.
 #include <cmath>
+#include <limits>
 #include <cstring>
 #include <vector>
 
@@ -285,6 +286,19 @@ TEST(Thermals, RiseFadeWithoutAJumpAndDriftWithTheWind)
         float w = ThermalLift(weather, MID_LIFE, core.x + dx, core.z, 100);
         ASSERT_LT(std::fabs(w - last), 0.5f) << dx;
         last = w;
+    }
+}
+
+// A damaged recording's air may hold any time at all; the thermals stay
+// defined for it (the sanitizer build checks every conversion), and a
+// real flight's lives are numbered as before.
+TEST(Thermals, AnyTimeARecordingHoldsGivesThermalsWithoutOverflow)
+{
+    Weather weather = Thermals(10, 9);
+    for (double time : {-1e9, -5000.0, -1e-3, 1e15, std::nan(""), -std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(testing::Message() << "time " << time);
+        float lift = ThermalLift(weather, time, 400, 300, 100);
+        EXPECT_FALSE(std::isinf(lift));
     }
 }
 
