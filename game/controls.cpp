@@ -195,7 +195,8 @@ void ApplyThrottlePosition(intptr_t position)
         TakeThrottleForKeys();
         return;
     }
-    if (s_keysHoldThrottle && std::abs(s_throttleStick - s_throttleHeldAt) <= THROTTLE_DEAD_ZONE)
+    // In 64 bits: a damaged recording's start may hold any int where the stick was held.
+    if (s_keysHoldThrottle && std::llabs((long long)s_throttleStick - s_throttleHeldAt) <= THROTTLE_DEAD_ZONE)
         return;
     s_keysHoldThrottle = false;
     SetThrust(g_aircraft, g_fullThrust * (float)s_throttleStick / THROTTLE_FULL);

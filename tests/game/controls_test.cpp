@@ -1,6 +1,8 @@
 // The pilot's controls: which held key wins, the re-launch, and the joystick.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
@@ -358,4 +360,19 @@ TEST_F(PadThrottleStick, DoesNothingWhileTheKeyboardSteersOrOnceThePadIsLost)
     EXPECT_EQ(ReadPadThrottle(), PAD_THROTTLE_NONE);
     PollWith({});
     EXPECT_EQ(g_aircraft.thrust, 0.2f) << "the last push up does not go on without the pad";
+}
+
+// Where the keys took the throttle is whatever a recording's start says; a
+// stick moved from it by more than the dead zone takes the throttle back,
+// however far that is.
+TEST_F(Controls, TheStickTakesTheThrottleBackFromAnyHeldPlace)
+{
+    g_joystickEnabled = true;
+    for (int heldAt : {INT_MIN, INT_MAX, -70000}) {
+        SetThrottleStick({true, 40000, true, heldAt, -1});
+        g_aircraft.thrust = g_fullThrust;
+        ApplyThrottlePosition(0);
+        EXPECT_FALSE(ReadThrottleStick().keysHold) << heldAt;
+        EXPECT_EQ(g_aircraft.thrust, 0.0f) << heldAt;
+    }
 }
