@@ -141,8 +141,10 @@ awk -v h="$heard" -v a="$verdict_after" -v b="$verdict_by" -v slack="$SLACK" 'BE
     e2e_fail "the event sound at $heard s, the verdict between $verdict_after and $verdict_by s after the launch"
 
 # From M on, or from the end of the crash sound (1.2 s of the file's own time
-# from the verdict) when a slow machine's file had not reached it by M.
-quiet_from=$(awk -v m="$(at "$muted" 0.15)" -v v="$(at "$verdict_by" 1.25)" 'BEGIN { print (v > m ? v : m) }')
+# from the verdict) when a slow machine's file had not reached it by M. M
+# acts from the frame after its key, and the record reaches the file one
+# buffer later: a loaded sanitizer build's frames take a tenth of a second.
+quiet_from=$(awk -v m="$(at "$muted" 0.4)" -v v="$(at "$verdict_by" 1.25)" 'BEGIN { print (v > m ? v : m) }')
 after_m=$(measure peak "$quiet_from" 1e9)
 [ -n "$after_m" ] || e2e_fail "the file ends at M"
 [ "$after_m" = 0 ] || e2e_fail "sound after M: peak $after_m"
