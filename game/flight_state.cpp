@@ -178,21 +178,18 @@ size_t FlightStateWords()
     return count;
 }
 
-bool RestoreFlightState(const std::vector<uint32_t>& words)
+// Reads words of this build's count, restoring them or only looking at them;
+// false for another count, or for a number no flight has when looking.
+static bool ReadFlightState(const std::vector<uint32_t>& words, bool checking)
 {
     if (words.size() != FlightStateWords())
         return false;
-    StateWords visitor = {nullptr, &words, false, 0, false};
-    VisitFlightState(visitor);
-    return true;
-}
-
-bool IsFlightState(const std::vector<uint32_t>& words)
-{
-    if (words.size() != FlightStateWords())
-        return false;
-    StateWords visitor = {nullptr, &words, true, 0, false};
+    StateWords visitor = {nullptr, &words, checking, 0, false};
     VisitFlightState(visitor);
     return !visitor.absurd;
 }
+
+bool RestoreFlightState(const std::vector<uint32_t>& words) { return ReadFlightState(words, false); }
+
+bool IsFlightState(const std::vector<uint32_t>& words) { return ReadFlightState(words, true); }
 
