@@ -36,6 +36,7 @@ export XDG_CONFIG_HOME=$E2E_WORK_DIR/config
 
 e2e_fail() {
     echo "FAIL: $* (display $DISPLAY)" >&2
+    e2e_say_how_it_ended
     if [ -s "$E2E_STDERR" ]; then
         echo "--- program stderr:" >&2
         cat "$E2E_STDERR" >&2
@@ -234,6 +235,21 @@ e2e_answer_box() {
     local caption=$1 key=$2 timeout=${3:-10} id
     id=$(e2e_wait_box "$caption" "$timeout") || return 1
     e2e_press_in_box "$id" "$key"
+}
+
+# When the program has already ended, says with what status or signal: an end
+# without a word on standard error is otherwise a mystery in a CI log.
+e2e_say_how_it_ended() {
+    local status
+    [ -n "$E2E_PROGRAM_PID" ] && ! e2e_program_running || return 0
+    wait "$E2E_PROGRAM_PID"
+    status=$?
+    E2E_PROGRAM_PID=
+    if [ "$status" -gt 128 ]; then
+        echo "the program was ended by signal $((status - 128)) ($(kill -l "$status" 2>/dev/null))" >&2
+    else
+        echo "the program exited with status $status" >&2
+    fi
 }
 
 # Dismisses every "Error" box on screen now; counts them in E2E_ERROR_BOX_COUNT.
