@@ -93,7 +93,7 @@ static void KeepToTheXBox()
 
 // Once the answer is written nothing of this process needs undoing: it ends
 // at once, and the program waiting for it goes on.
-void RunPlatformHelper(int argc, char** argv)
+void RunBoxHelper(int argc, char** argv)
 {
     if (argc != 7 || strcmp(argv[1], BOX_OPTION) != 0)
         return;

@@ -47,6 +47,15 @@ std::string X11ScreenOfWindow(unsigned long id); // DISPLAY for the window's scr
 // The X event is the news that another client destroyed the window.
 bool IsX11WindowDestroyed(const SDL_SysWMmsg& message, SDL_Window* window);
 
+// The jobs the program's binary does in a process of its own, each
+// started with a private option: showing a message box, trying Wayland.
+// Each returns at once when the arguments are not its own.
+void RunBoxHelper(int argc, char** argv);
+void RunWaylandProbe(int argc, char** argv);
+// Whether SDL's Wayland video starts on WAYLAND_DISPLAY, tried by such a
+// process within a short time limit; where not, WHY says what happened.
+bool WaylandVideoStarts(std::string* why);
+
 // Y and N pressed in a question box (SDL's own box knows only Return and
 // Escape). Started before the box's process, so that its window is seen from
 // its creation: the descriptor (-1 where no X display can be watched) turns

@@ -1,8 +1,10 @@
-// Start of the real platform: SDL's hints, the stop signals, the X error
-// handler and the connection to the display, tried again when refused.
+// Start of the real platform: SDL's hints, which display it talks to, the
+// stop signals, the X error handler and the connection to the display, tried
+// again when refused; and the jobs the binary does in processes of its own.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/sdl/sdl_shared.h"
 
@@ -23,15 +25,35 @@ static bool StartVideo()
 
 // A Wayland session's own protocol, rather than X11 through XWayland, which
 // SDL would pick whenever DISPLAY is set too; X11 where Wayland fails. A
-// driver the user names in SDL_VIDEODRIVER is obeyed, as it outranks a hint.
+// driver the user names in SDL_VIDEODRIVER is obeyed, as it outranks a hint,
+// and then nothing is tried first. Where SDL's Wayland video crashes, fails
+// or hangs in its trial, X11 alone: with no X display either, the program
+// ends with its message that there is no display.
 // The app id is the desktop entry's name, read from the environment when
 // SDL's Wayland driver starts.
 static void PreferWayland()
 {
-    const char* wayland = getenv("WAYLAND_DISPLAY");
-    if (wayland && wayland[0])
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", ZEPHYR_APP_ID, 0);
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    const char* chosen = getenv("SDL_VIDEODRIVER");
+    if (!wayland || !wayland[0] || (chosen && chosen[0]))
+        return;
+    std::string why;
+    if (WaylandVideoStarts(&why)) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
+        return;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    const char* x11 = getenv("DISPLAY");
+    if (x11 && x11[0])
+        fprintf(stderr, "zephyr: not on Wayland (WAYLAND_DISPLAY=%s): %s; on X11 (DISPLAY=%s) instead\n", wayland,
+                why.c_str(), x11);
+}
+
+void RunPlatformHelper(int argc, char** argv)
+{
+    RunBoxHelper(argc, argv);
+    RunWaylandProbe(argc, argv);
 }
 
 bool OpenPlatform()
