@@ -15,6 +15,7 @@ static const char* const HELP =
     "usage: zephyr [option]\n"
     "       zephyr --replay FILE [--check]\n"
     "       zephyr --card FILE\n"
+    "       zephyr --bests\n"
     "Flies a radio-controlled model flying wing. Zephyr.ini, Terrain.raw and the\n"
     "pictures are read from the working folder.\n"
     "\n"
@@ -37,6 +38,9 @@ static const char* const HELP =
     "                how it ended, a race's time and laps, the program version,\n"
     "                the settings and the ground; exit code 0 when it flies again\n"
     "                to its recorded result here, 1 when not, 2 when unreadable\n"
+    "  --bests       show the personal bests, the fastest race and lap, with where\n"
+    "                their recordings are kept ($XDG_STATE_HOME/zephyr/bests, or\n"
+    "                ~/.local/state/zephyr/bests); exit code 1 when damaged\n"
     "  (every flight is recorded in $XDG_STATE_HOME/zephyr/flights, or\n"
     "  ~/.local/state/zephyr/flights; the last 20 are kept)\n"
     "  (Z, C, S, T and M are remembered in $XDG_CONFIG_HOME/zephyr/zephyr.conf)\n"
@@ -116,6 +120,8 @@ bool HandleCommandLine(int argc, char** argv, int* exitCode)
         *exitCode = fputs(HELP, stdout) < 0 || fputs(KeyHelpText().c_str(), stdout) < 0 ? 1 : 0;
     else if (strcmp(option, "--version") == 0)
         *exitCode = printf("zephyr %s\n", ZEPHYR_VERSION) < 0 ? 1 : 0;
+    else if (strcmp(option, "--bests") == 0)
+        *exitCode = ShowPersonalBests();
     else if (strcmp(option, "--joysticks") == 0)
         *exitCode = ShowJoysticks();
     else if (strcmp(option, "--calibrate") == 0)

@@ -8,6 +8,7 @@
 #include "flight/aircraft.h"
 #include "game/frame.h"
 #include "render/scene.h"
+#include "replay/replay.h"
 #include "terrain/terrain.h"
 #include "sound/sound.h"
 #include "weather/weather.h"
@@ -53,5 +54,6 @@ void StartUp(WindowHandle window)
     g_camera.Place(280, 35, 230, 281, 35, 230, 0, 1, 0);
     PrepareFlight();
     TakePreferences();
+    TakePersonalBests();
     StartTheWeather();
 }

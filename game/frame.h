@@ -278,11 +278,23 @@ bool UpdateRace();
 void DrawRace(bool complete);
 // The lap times, after the race's step with the laps it found: the lap a
 // frame counted is timed by the race clock of that frame. Drawn by DrawRace
-// above the race's row once a lap is counted; the pilot's best race is the
-// fastest whole race flown since the program started.
+// above the race's row once a lap is counted, each lap's split against the
+// pilot's best race; once the race is over, the pilot's bests under them.
 void NoteLapTimes(float lapsBefore);
 void DrawLapTimes();
-void ForgetLapTimes(); // no laps and no best, as at program start
+void ForgetLapTimes(); // no laps and no bests, as at program start
+// The pilot's bests as the race shows them. They are kept with their
+// recordings by the flights' memory (replay/), which hands them here at
+// start-up and whenever a flight changes them.
+struct PilotBests {
+    bool hasRace = false;
+    float raceSplits[(int)RACE_LAPS] = {}; // s on the race clock as each lap of the best race was counted
+    bool hasLap = false;
+    float lap = 0;                         // s, the fastest lap of any race
+    bool newRace = false, newLap = false;  // set by the flight whose end is on screen
+};
+void SetPilotBests(const PilotBests& bests);
+const PilotBests& CurrentPilotBests();
 
 // What the transmitter has to tell the pilot: that the joystick was lost and
 // how to go on, or that the launch waits for the throttle stick at idle.

@@ -1,9 +1,9 @@
 // The race's lap times: each lap's time as the gate counts it, the best lap
 // of the race, and the race time at each lap against the pilot's best race
-// at the same lap. They are read off the race clock in the frame that counts
-// each lap, so a replay, which runs the same frames, shows the same times.
-// What is remembered here only shows: it is not part of the flight state,
-// and a flight never reads it.
+// at the same lap; once the race is over, the pilot's bests. The times are
+// read off the race clock in the frame that counts each lap, so a replay,
+// which runs the same frames, shows the same times. What is remembered here
+// only shows: it is not part of the flight state, and a flight never reads it.
 #include <GL/gl.h>
 #include <algorithm>
 #include <cmath>
@@ -14,36 +14,22 @@
 
 static const int LAPS = (int)RACE_LAPS;
 static const float UNKNOWN = NAN; // a lap counted before this memory saw its race
+static const int LAP_ROW = 460;
+static const int BESTS_ROW = 440; // above the laps, clear of the verdict's rows at the top
 
 struct LapMemory {
     int counted = 0;        // laps of the race this memory has seen counted
     float splits[LAPS];     // s on the race clock when each lap was counted
     float againstBest[LAPS]; // s of each split over the pilot's best race's; UNKNOWN without one
 };
-struct BestRace {
-    bool exists = false;
-    float splits[LAPS];
-};
 static LapMemory s_laps;
-static BestRace s_best;
+static PilotBests s_bests;
 
 static bool Known(float value) { return !std::isnan(value); }
 
-// A whole race faster than the best becomes the best, once its screen has
-// been left, so that its own laps were shown against the best it raced.
-static void KeepIfBest()
-{
-    if (s_laps.counted < LAPS)
-        return;
-    for (float split : s_laps.splits)
-        if (!Known(split))
-            return;
-    if (s_best.exists && !(s_laps.splits[LAPS - 1] < s_best.splits[LAPS - 1]))
-        return;
-    s_best.exists = true;
-    for (int i = 0; i < LAPS; ++i)
-        s_best.splits[i] = s_laps.splits[i];
-}
+void SetPilotBests(const PilotBests& bests) { s_bests = bests; }
+
+const PilotBests& CurrentPilotBests() { return s_bests; }
 
 void NoteLapTimes(float lapsBefore)
 {
@@ -51,18 +37,15 @@ void NoteLapTimes(float lapsBefore)
     int after = std::min((int)g_laps, LAPS);
     // Out of step with the race (a re-launch, a replay starting or a frame
     // shown again): the laps it has seen are kept up to where the race is.
-    if (s_laps.counted > before) {
-        if (before == 0)
-            KeepIfBest();
+    if (s_laps.counted > before)
         s_laps.counted = before;
-    }
     while (s_laps.counted < after) {
         int lap = s_laps.counted++;
         bool countedNow = lap == before && after == before + 1;
         s_laps.splits[lap] = countedNow ? g_raceElapsed : UNKNOWN;
         s_laps.againstBest[lap] = UNKNOWN;
-        if (countedNow && s_best.exists)
-            s_laps.againstBest[lap] = g_raceElapsed - s_best.splits[lap];
+        if (countedNow && s_bests.hasRace)
+            s_laps.againstBest[lap] = g_raceElapsed - s_bests.raceSplits[lap];
     }
 }
 
@@ -80,9 +63,32 @@ static std::string Signed(float seconds)
     return text;
 }
 
+// Once the race is over: the bests as they stand after it, and which of them
+// it set.
+static void DrawBests()
+{
+    if (!(g_flightOver || g_laps >= RACE_LAPS))
+        return;
+    if (s_bests.hasRace) {
+        DrawScreenText(50, BESTS_ROW, "Best race:");
+        DrawScreenText(160, BESTS_ROW, "%s", FormatReading(s_bests.raceSplits[LAPS - 1], 4).c_str());
+    }
+    if (s_bests.hasLap) {
+        DrawScreenText(260, BESTS_ROW, "Best lap ever:");
+        DrawScreenText(370, BESTS_ROW, "%s", FormatReading(s_bests.lap, 4).c_str());
+    }
+    const char* news = s_bests.newRace && s_bests.newLap ? "New best race and lap!"
+                       : s_bests.newRace                 ? "New best race!"
+                       : s_bests.newLap                  ? "New best lap!"
+                                                         : nullptr;
+    if (news)
+        DrawScreenText(440, BESTS_ROW, "%s", news);
+}
+
 void DrawLapTimes()
 {
-    const int row = 460;
+    const int row = LAP_ROW;
+    DrawBests();
     int last = s_laps.counted - 1;
     if (last < 0)
         return;
@@ -109,5 +115,5 @@ void DrawLapTimes()
 void ForgetLapTimes()
 {
     s_laps = LapMemory();
-    s_best = BestRace();
+    s_bests = PilotBests();
 }

@@ -21,7 +21,7 @@ static std::string BaseName(const char* path)
 }
 
 // The date in the file's name, or else when the file was last written.
-static std::string FlightDate(const char* path)
+std::string FlightDate(const char* path)
 {
     std::string name = BaseName(path);
     size_t length = strlen(NAME_STAMP);

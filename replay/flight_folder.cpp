@@ -153,6 +153,13 @@ void KeepNewestFlights(const std::string& folder, int keep, const std::string& s
         }
 }
 
+void RemoveRecordingsBut(const std::string& folder, const std::vector<std::string>& keep)
+{
+    for (const KeptFlight& flight : OwnRecordings(folder))
+        if (std::find(keep.begin(), keep.end(), flight.name) == keep.end())
+            unlink((folder + "/" + flight.name).c_str());
+}
+
 std::string NewestFlightPath(const std::string& folder)
 {
     std::vector<KeptFlight> kept = OwnRecordings(folder);

@@ -32,5 +32,8 @@ bool SaveFlightFile(const std::vector<uint8_t>& bytes, const std::string& verdic
 // oldest by the date they were written; links, folders and other files are
 // never touched.
 void KeepNewestFlights(const std::string& folder, int keep, const std::string& saved);
+// Removes the program's own recordings of the folder (as the rotation counts
+// them) but those named in `keep`.
+void RemoveRecordingsBut(const std::string& folder, const std::vector<std::string>& keep);
 // The newest recording in the folder by that date; empty when there is none.
 std::string NewestFlightPath(const std::string& folder);

@@ -20,6 +20,8 @@ static std::vector<uint32_t> s_beforeFrame; // the flight state before the frame
 static std::vector<uint8_t> s_lastFile;     // the file of the last flight that ended, for W
 static FlightRecording s_lastFlight;        // the same, read back when W asks for it
 static bool s_lastFlightRead;
+static int s_lapsCounted;                   // racing, the laps of the flight so far
+static float s_splits[(int)RACE_LAPS];      // s on the race clock as each was counted
 
 static void BeginFlight()
 {
@@ -31,6 +33,7 @@ static void BeginFlight()
     s_frames = EncodedFrames();
     s_recording = true;
     s_onlyRelaunchHeld = true;
+    s_lapsCounted = 0;
 }
 
 static void EndFlight(const char* verdict)
@@ -43,7 +46,15 @@ static void EndFlight(const char* verdict)
     s_flight.finalPosition[2] = s_lastPosition.z;
     std::string path;
     s_lastFile = EncodeFlightRecording(s_flight, s_frames);
-    SaveFlightFile(s_lastFile, s_flight.verdict, time(nullptr), &path);
+    time_t now = time(nullptr);
+    SaveFlightFile(s_lastFile, s_flight.verdict, now, &path);
+    if (s_flight.raceMode == 1) {
+        RaceOffer offer = {s_lapsCounted, {}, &s_lastFile, now, s_flight.verdict};
+        for (int lap = 0; lap < s_lapsCounted; ++lap)
+            offer.splits[lap] = s_splits[lap];
+        // After R the window already shows the next race.
+        OfferFlightToBests(offer, s_flight.verdict != FLIGHT_RELAUNCHED);
+    }
     // The memory a long flight took goes back, rather than waiting for a longer one.
     EncodedFrames().bytes.swap(s_frames.bytes);
     s_frames = EncodedFrames();
@@ -72,6 +83,9 @@ void FinishRecordingFrame(const FrameFindings& findings)
         return;
     AppendFrame(&s_frames, {*findings.input, AircraftCheck()});
     s_lastPosition = g_aircraft.position;
+    // The lap times' own memory forgets a race at R, before the recorder hears of it.
+    while (s_lapsCounted < (int)g_laps && s_lapsCounted < (int)RACE_LAPS)
+        s_splits[s_lapsCounted++] = g_raceElapsed;
     s_onlyRelaunchHeld = s_onlyRelaunchHeld && findings.relaunched;
     if (g_flightOver)
         EndFlight(FlightVerdict(findings));

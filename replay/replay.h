@@ -5,7 +5,9 @@
 // format is described in doc/flight-recording.md.
 #pragma once
 
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include "game/frame.h"
 #include "replay/flight_file.h"
@@ -70,6 +72,47 @@ ReFlight ReFly(const FlightRecording& flight);
 // zephyr --card FILE: what the recording holds, in words, and whether it
 // re-flies to its result; returns the exit code (0 it does, 1 not, 2 unreadable).
 int ShowFlightCard(const char* path);
+
+// The date a recording was flown, in words: from the recorder's name, else
+// when its file was written, saying which.
+std::string FlightDate(const char* path);
+
+// ---- Personal bests ----------------------------------------------------------
+// bests in the user's state folder, beside flights; empty when there is none.
+std::string BestsFolder();
+struct PersonalBests {
+    PilotBests times;
+    std::string raceFile, lapFile; // names in the bests folder of their recordings
+};
+// The bests file of the folder, each best with a recording there that reads
+// as a race. No file is no bests: true. False, with *problem in a line, for
+// a damaged file (then nothing is taken from it) or a best whose recording
+// is gone or damaged (that best alone is left out).
+bool ReadPersonalBests(const std::string& folder, PersonalBests* bests, std::string* problem);
+// What a flight raced, as the recorder offers it at the flight's end.
+struct RaceOffer {
+    int laps;                           // counted, up to RACE_LAPS
+    float splits[(int)RACE_LAPS];       // s on the race clock at each counted lap
+    const std::vector<uint8_t>* file;   // the flight's recording
+    time_t when;                        // its end, for the recording's name
+    std::string verdict;
+};
+// Taking turns with any other program at the folder: the bests there read
+// again, the race's better ones kept with its recording (marked new in
+// *bests), the file written whole, and the recordings no best names any
+// more removed. False, with *problem naming the file, when something could
+// not be written: the bests there stay as they were. A damaged bests file is
+// kept aside as bests-damaged.txt and said on standard error.
+bool OfferRaceToBests(const std::string& folder, const RaceOffer& offer, PersonalBests* bests, std::string* problem);
+// The recorder, at a race's end: offered to the user's bests folder, and the
+// bests handed to the lap times; `onScreen` when the flight's end is what the
+// window shows (not after R), so that its news is shown. A best that cannot
+// be written is shown all the same, for this run, and said on standard error.
+void OfferFlightToBests(const RaceOffer& offer, bool onScreen);
+// Start-up: the user's bests handed to the lap times; a damaged file said.
+void TakePersonalBests();
+// zephyr --bests: the bests in words; 0, or 1 when the file is damaged.
+int ShowPersonalBests();
 
 // ---- The site ----------------------------------------------------------------
 // The name in the working folder's Site.txt; DELIVERED_SITE without one.

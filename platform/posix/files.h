@@ -73,3 +73,11 @@ enum SaveRule {
 // set and the temporary removed, when it cannot.
 bool SaveWholeFile(const std::string& path, const void* data, size_t size, SaveRule rule,
                    std::string* saved = nullptr);
+
+// Programs that read some files of a folder, change them and write them back
+// take turns: LockFolder waits until no other program holds the folder (made
+// when missing) and returns what UnlockFolder lets go of; -1, with errno set,
+// when the lock cannot be had. The lock is a file, ".lock", in the folder,
+// and goes with the program, however it ends.
+int LockFolder(const std::string& folder);
+void UnlockFolder(int lock);

@@ -3,8 +3,8 @@
 # every flying key of the README's table, --version the project's version, an
 # unknown option is one line on standard error and exit code 2, output that
 # cannot be written is exit code 1, the joystick tools end well with no
-# joystick attached, and --replay refuses what is no flight recording, a
-# FIFO at once.
+# joystick attached, --bests says what is kept, and --replay refuses what is
+# no flight recording, a FIFO at once.
 # Usage: options.sh BINARY VERSION README
 set -u
 source "$(dirname "$0")/checks.sh"
@@ -23,7 +23,7 @@ fail() {
 # Runs the binary with no display and no joystick setup of the user's.
 run() {
     env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$work/config" \
-        timeout 20 "$binary" "$@" </dev/null >"$work/out" 2>"$work/err"
+        XDG_STATE_HOME="$work/state" timeout 20 "$binary" "$@" </dev/null >"$work/out" 2>"$work/err"
 }
 
 # The same, writing its standard output.
@@ -86,9 +86,18 @@ run --replay "$work/notes.zflight" --check --twice
 [ $? -eq 2 ] || fail "--replay FILE --check --twice: exit status not 2"
 grep -qF '"--twice"' "$work/err" || fail "--replay FILE --check --twice says \"$(cat "$work/err")\""
 
+# --bests with none kept says so and succeeds; a damaged bests file is exit 1.
+run --bests || fail "--bests with none kept: exit status not 0"
+grep -q "^race *none yet" "$work/out" || fail "--bests with none kept says \"$(cat "$work/out")\""
+mkdir -p "$work/state/zephyr/bests"
+echo "race = fast" >"$work/state/zephyr/bests/bests.txt"
+run --bests
+[ $? -eq 1 ] || fail "--bests of a damaged file: exit status not 1"
+grep -q "zephyr: personal bests: .*line 1" "$work/err" || fail "--bests of a damaged file says \"$(cat "$work/err")\""
+
 # Output that cannot be written is a failure, said on standard error.
-for option in --help --version --joysticks; do
-    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$work/config" \
+for option in --help --version --joysticks --bests; do
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state2" \
         timeout 20 "$binary" "$option" </dev/null >/dev/full 2>"$work/err"
     status=$?
     [ "$status" -eq 1 ] || fail "$option into a full device: exit status $status, not 1"

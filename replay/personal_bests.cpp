@@ -1,0 +1,298 @@
+// The pilot's personal bests: the fastest whole race and the fastest lap,
+// each with the recording of the flight that set it, in a folder of their
+// own beside the flights, so that the rotation of the last flights never
+// takes them. A text file names the times and the recordings; it is the one
+// thing written last, so a best is either wholly kept or not at all, and
+// programs racing at once take turns at the folder.
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+#include "platform/posix/files.h"
+#include "replay/replay.h"
+
+static const char* const FOLDER_BELOW_STATE = "/bests";
+static const char* const BESTS_FILE = "/bests.txt";
+static const char* const DAMAGED_FILE = "/bests-damaged.txt"; // where a damaged one is kept
+static const size_t LARGEST_BESTS_FILE = 4096;
+static const size_t LONGEST_LINE = 400;
+static const float LONGEST_TIME = 1e6f; // s; beyond any race a recording holds
+static const int LAPS = (int)RACE_LAPS;
+
+static const char* const KEY_RACE = "race";
+static const char* const KEY_SPLITS = "race splits";
+static const char* const KEY_RACE_FILE = "race recording";
+static const char* const KEY_LAP = "lap";
+static const char* const KEY_LAP_FILE = "lap recording";
+
+std::string BestsFolder()
+{
+    std::string state = UserFolder(USER_STATE);
+    return state.empty() ? state : state + FOLDER_BELOW_STATE;
+}
+
+static bool IsTime(float seconds) { return std::isfinite(seconds) && seconds > 0 && seconds < LONGEST_TIME; }
+
+// A number written with %.9g reads back to the same float.
+static bool ReadTime(const std::string& text, float* seconds)
+{
+    char* end = nullptr;
+    errno = 0;
+    float value = strtof(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || errno != 0 || !IsTime(value))
+        return false;
+    *seconds = value;
+    return true;
+}
+
+static bool ReadSplits(const std::string& text, float (&splits)[LAPS])
+{
+    const char* at = text.c_str();
+    for (int lap = 0; lap < LAPS; ++lap) {
+        char* end = nullptr;
+        errno = 0;
+        splits[lap] = strtof(at, &end);
+        if (end == at || errno != 0 || !IsTime(splits[lap]) || (lap > 0 && !(splits[lap] > splits[lap - 1])))
+            return false;
+        at = end;
+    }
+    while (*at == ' ')
+        at++;
+    return *at == '\0';
+}
+
+// A name in the folder, nothing that reaches outside it.
+static bool IsPlainName(const std::string& name)
+{
+    return !name.empty() && name.size() < 256 && name[0] != '.' && name.find('/') == std::string::npos;
+}
+
+// The recording a best names: there, readable, and a race's.
+static bool CheckRecording(const std::string& folder, const std::string& name, std::string* problem)
+{
+    FlightRecording flight;
+    std::string path = folder + "/" + name;
+    if (!LoadFlightRecording(path.c_str(), &flight, problem)) {
+        *problem = "its recording " + path + ": " + *problem;
+        return false;
+    }
+    if (flight.raceMode != 1) {
+        *problem = "its recording " + path + " is no race";
+        return false;
+    }
+    return true;
+}
+
+bool ReadPersonalBests(const std::string& folder, PersonalBests* bests, std::string* problem)
+{
+    *bests = PersonalBests();
+    std::string text;
+    std::string path = folder + BESTS_FILE;
+    FileRead read = ReadCappedFile(path, LARGEST_BESTS_FILE, &text, problem);
+    if (read == FILE_MISSING)
+        return true;
+    if (read == FILE_TOO_LARGE)
+        *problem = "larger than the bests file ever is";
+    std::vector<SettingLine> lines;
+    if (read != FILE_READ || !ReadSettingLines(text, LONGEST_LINE, "#", &lines, problem)) {
+        *problem = path + ": " + *problem;
+        return false;
+    }
+    PersonalBests found;
+    float raceTime = 0;
+    bool race = false, splits = false, lap = false;
+    for (const SettingLine& line : lines) {
+        bool good = line.hasEquals;
+        if (good && line.key == KEY_RACE)
+            good = race = ReadTime(line.value, &raceTime);
+        else if (good && line.key == KEY_SPLITS)
+            good = splits = ReadSplits(line.value, found.times.raceSplits);
+        else if (good && line.key == KEY_RACE_FILE)
+            good = IsPlainName(found.raceFile = line.value);
+        else if (good && line.key == KEY_LAP)
+            good = lap = ReadTime(line.value, &found.times.lap);
+        else if (good && line.key == KEY_LAP_FILE)
+            good = IsPlainName(found.lapFile = line.value);
+        else
+            good = false;
+        if (!good) {
+            *problem = path + ": line " + std::to_string(line.number) + ": \"" + line.text + "\" is not a best";
+            return false;
+        }
+    }
+    // Each best whole, or the file is not the program's.
+    bool raceWhole = race && splits && !found.raceFile.empty() &&
+                     found.times.raceSplits[LAPS - 1] == raceTime;
+    bool lapWhole = lap && !found.lapFile.empty();
+    if ((race || splits || !found.raceFile.empty()) && !raceWhole) {
+        *problem = path + ": the race's best is not whole (its time, its splits ending at it, its recording)";
+        return false;
+    }
+    if ((lap || !found.lapFile.empty()) && !lapWhole) {
+        *problem = path + ": the lap's best is not whole (its time and its recording)";
+        return false;
+    }
+    bool good = true;
+    if (raceWhole && !CheckRecording(folder, found.raceFile, problem)) {
+        *problem = "the best race is forgotten: " + *problem;
+        raceWhole = good = false;
+    }
+    std::string lapProblem;
+    if (lapWhole && !CheckRecording(folder, found.lapFile, &lapProblem)) {
+        *problem = (good ? "" : *problem + "; ") + "the best lap is forgotten: " + lapProblem;
+        lapWhole = good = false;
+    }
+    if (raceWhole) {
+        bests->raceFile = found.raceFile;
+        bests->times.hasRace = true;
+        for (int i = 0; i < LAPS; ++i)
+            bests->times.raceSplits[i] = found.times.raceSplits[i];
+    }
+    if (lapWhole) {
+        bests->lapFile = found.lapFile;
+        bests->times.hasLap = true;
+        bests->times.lap = found.times.lap;
+    }
+    return good;
+}
+
+static std::string Time(float seconds)
+{
+    char text[32];
+    snprintf(text, sizeof text, "%.9g", seconds);
+    return text;
+}
+
+static std::string BestsText(const PersonalBests& bests)
+{
+    std::string text = "# The pilot's personal bests, written by Zephyr after a race that beats one.\n"
+                       "# Times in seconds on the race clock; each names its flight's recording here.\n";
+    if (bests.times.hasRace) {
+        text += std::string(KEY_RACE) + " = " + Time(bests.times.raceSplits[LAPS - 1]) + "\n";
+        text += std::string(KEY_SPLITS) + " =";
+        for (float split : bests.times.raceSplits)
+            text += " " + Time(split);
+        text += "\n" + std::string(KEY_RACE_FILE) + " = " + bests.raceFile + "\n";
+    }
+    if (bests.times.hasLap) {
+        text += std::string(KEY_LAP) + " = " + Time(bests.times.lap) + "\n";
+        text += std::string(KEY_LAP_FILE) + " = " + bests.lapFile + "\n";
+    }
+    return text;
+}
+
+// The fastest of a race's counted laps, each from the split before it (the
+// first from the race clock's start); false with none counted.
+static bool FastestLap(const RaceOffer& offer, float* fastest)
+{
+    int laps = offer.laps < LAPS ? offer.laps : LAPS;
+    bool found = false;
+    for (int lap = 0; lap < laps; ++lap) {
+        float time = offer.splits[lap] - (lap == 0 ? 0 : offer.splits[lap - 1]);
+        if (IsTime(time) && (!found || time < *fastest)) {
+            *fastest = time;
+            found = true;
+        }
+    }
+    return found;
+}
+
+// The bests with the offered race's better ones taken in, marked new.
+static PilotBests Merge(PilotBests bests, const RaceOffer& offer)
+{
+    bests.newRace = bests.newLap = false;
+    float raceTime = offer.splits[LAPS - 1];
+    if (offer.laps >= LAPS && IsTime(raceTime) && (!bests.hasRace || raceTime < bests.raceSplits[LAPS - 1])) {
+        bests.hasRace = bests.newRace = true;
+        for (int i = 0; i < LAPS; ++i)
+            bests.raceSplits[i] = offer.splits[i];
+    }
+    float lap = 0;
+    if (FastestLap(offer, &lap) && (!bests.hasLap || lap < bests.lap)) {
+        bests.hasLap = bests.newLap = true;
+        bests.lap = lap;
+    }
+    return bests;
+}
+
+bool OfferRaceToBests(const std::string& folder, const RaceOffer& offer, PersonalBests* bests, std::string* problem)
+{
+    *bests = PersonalBests();
+    int lock = LockFolder(folder);
+    if (lock < 0) {
+        *problem = "cannot take " + folder + ": " + strerror(errno);
+        return false;
+    }
+    // Read again under the lock: another program may have raced since.
+    std::string readProblem;
+    if (!ReadPersonalBests(folder, bests, &readProblem)) {
+        // Kept aside for the pilot to see, not written over.
+        rename((folder + BESTS_FILE).c_str(), (folder + DAMAGED_FILE).c_str());
+        fprintf(stderr, "zephyr: personal bests: %s (the file is kept as %s%s)\n", readProblem.c_str(),
+                folder.c_str(), DAMAGED_FILE);
+    }
+    PersonalBests after = *bests;
+    after.times = Merge(bests->times, offer);
+    if (!after.times.newRace && !after.times.newLap) {
+        UnlockFolder(lock);
+        *bests = after;
+        return true;
+    }
+    std::string recording;
+    std::string wanted = folder + "/" + FlightFileName(offer.when, offer.verdict);
+    if (!SaveWholeFile(wanted, offer.file->data(), offer.file->size(), NEW_FILE, &recording)) {
+        *problem = wanted + ": " + strerror(errno);
+        UnlockFolder(lock);
+        return false;
+    }
+    std::string name = recording.substr(recording.rfind('/') + 1);
+    if (after.times.newRace)
+        after.raceFile = name;
+    if (after.times.newLap)
+        after.lapFile = name;
+    std::string text = BestsText(after);
+    if (!SaveWholeFile(folder + BESTS_FILE, text.data(), text.size(), REPLACE_FILE)) {
+        *problem = folder + BESTS_FILE + ": " + strerror(errno);
+        unlink(recording.c_str());
+        UnlockFolder(lock);
+        return false;
+    }
+    RemoveRecordingsBut(folder, {after.raceFile, after.lapFile});
+    UnlockFolder(lock);
+    *bests = after;
+    return true;
+}
+
+void OfferFlightToBests(const RaceOffer& offer, bool onScreen)
+{
+    std::string folder = BestsFolder();
+    PersonalBests bests;
+    std::string problem = UserFolderMissing(USER_STATE);
+    PilotBests shown;
+    if (!folder.empty() && OfferRaceToBests(folder, offer, &bests, &problem)) {
+        shown = bests.times;
+    } else {
+        // Shown all the same, for as long as the program runs.
+        shown = Merge(CurrentPilotBests(), offer);
+        if (shown.newRace || shown.newLap)
+            fprintf(stderr, "zephyr: personal best not kept: %s\n", problem.c_str());
+    }
+    if (!onScreen)
+        shown.newRace = shown.newLap = false;
+    SetPilotBests(shown);
+}
+
+void TakePersonalBests()
+{
+    std::string folder = BestsFolder();
+    if (folder.empty())
+        return;
+    PersonalBests bests;
+    std::string problem;
+    if (!ReadPersonalBests(folder, &bests, &problem))
+        fprintf(stderr, "zephyr: personal bests: %s\n", problem.c_str());
+    SetPilotBests(bests.times);
+}
