@@ -27,30 +27,42 @@ case $part in
         ;;
 esac
 wants() { [ "$part" = all ] || [ "$part" = "$1" ]; }
+# Each step's time in the log, so that a slow one shows where it is.
+step_started=$SECONDS
+step_done() {
+    echo "== $1: $((SECONDS - step_started)) s"
+    step_started=$SECONDS
+}
 
 scripts/install-packages.sh --tests
+step_done "packages installed"
 
 if wants unit || wants e2e; then
     echo "== plain build"
     cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEPHYR_TESTS=ON -DZEPHYR_BENCH=ON \
         -DZEPHYR_SANITIZE=OFF >/dev/null
     cmake --build build-test -j"$jobs"
+    step_done "plain build"
 fi
 if wants unit; then
     (cd build-test && ctest -j"$jobs" -LE e2e --no-tests=error --output-on-failure)
+    step_done "unit tests"
 fi
 if wants e2e; then
     (cd build-test && ctest -j"$e2e_jobs" -L e2e --no-tests=error --output-on-failure)
+    step_done "whole-program tests"
 fi
 
 if wants package; then
     echo "== Debian package, built, checked, unpacked and flown"
     tests/package/installed_package_test.sh
+    step_done "package"
 fi
 
 if wants fuzz; then
     echo "== fuzzing"
     tests/fuzz/run_fuzzers.sh 60 30 20 30
+    step_done "fuzzing"
 fi
 
 if wants sanitize; then
@@ -58,6 +70,7 @@ if wants sanitize; then
     cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEPHYR_TESTS=ON -DZEPHYR_BENCH=OFF \
         -DZEPHYR_SANITIZE=ON >/dev/null
     cmake --build build-sanitize -j"$jobs"
+    step_done "sanitizer build"
     # GCC 12's AddressSanitizer watches __tls_get_addr to learn where each
     # library's thread-local block lies, and takes a block that starts 16 bytes
     # into a page for one of glibc 2.19's, reading its start and size from the 16
@@ -72,5 +85,7 @@ if wants sanitize; then
     export LSAN_OPTIONS="suppressions=$PWD/tests/leak_suppressions.txt:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     (cd build-sanitize && ctest -j"$jobs" -LE e2e --no-tests=error --output-on-failure)
+    step_done "sanitizer build's unit tests"
     (cd build-sanitize && ctest -j"$e2e_jobs" -L e2e --no-tests=error --output-on-failure)
+    step_done "sanitizer build's whole-program tests"
 fi
