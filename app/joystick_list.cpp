@@ -74,7 +74,7 @@ std::vector<std::string> AttachedNames()
 }
 
 // The one the simulator would fly with, as the backend chooses it.
-static int FlownJoystick()
+static int JoystickThatWouldFly()
 {
     JoystickSetup setup;
     std::string problem;
@@ -105,7 +105,7 @@ int WatchJoysticks(int inputFd, FILE* out, uint32_t watchMilliseconds)
         fprintf(out, "%s\n", NONE_ATTACHED);
         return 0;
     }
-    int flown = FlownJoystick();
+    int flown = JoystickThatWouldFly();
     ListJoysticks(out, count, flown);
     DescribeSetupFile(out);
     JoystickReading first;

@@ -37,10 +37,6 @@ int StopWithNothingSaved(FILE* out, const char* before);
 std::vector<std::string> AttachedNames();
 // None when the joystick has gone away.
 std::vector<int> ReadAxes(int joystick);
-// The axis that moved furthest between `from` and `to`, other than those in
-// `skip`, and how far; -1 when none moved.
-int FurthestAxis(const std::vector<int>& to, const std::vector<int>& from, std::initializer_list<int> skip,
-                 int* distance);
 
 // The steps of --calibrate, each GO_ON or the exit code. SetUpPad offers a
 // game pad's modes (GO_ON: calibrate it as a transmitter); FindSticks is

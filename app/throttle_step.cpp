@@ -1,8 +1,6 @@
 // Steps 5 and 6 of --calibrate, on a joystick with an axis to spare: the
 // throttle stick at idle, then at full; the axis that moved most between them
 // is the throttle. The pilot may say there is none.
-#include <algorithm>
-
 #include "app/joystick_tools_local.h"
 
 static bool SaysNone(const std::string& answer)
@@ -28,16 +26,11 @@ int FindThrottle(LineInput& input, FILE* out, int joystick, JoystickSetup* setup
     if (!ReadAnswer(input))
         return StopWithNothingSaved(out, "");
     std::vector<int> full = ReadAxes(joystick);
-    int distance = 0;
-    int best = FurthestAxis(full, idle, {setup->aileron.axis, setup->elevator.axis}, &distance);
-    if (best < 0 || distance < MIN_SIDE_TRAVEL) {
+    if (!FindThrottleAxis(idle, full, *setup, &setup->throttle)) {
         fprintf(out, "The throttle stick hardly moved; is it on this joystick?\n");
         fprintf(out, "Nothing saved; run zephyr --calibrate again.\n");
         return 1;
     }
-    bool reversed = full[best] < idle[best];
     setup->hasThrottle = true;
-    setup->throttle = {best, std::min(idle[best], full[best]), 0, std::max(idle[best], full[best]), reversed,
-                       RATE_MAX, EXPO_MIN};
     return GO_ON;
 }

@@ -24,6 +24,16 @@ static const size_t MAX_DEVICE_NAME = 1024;
 static const int RATE_MIN = 25, RATE_MAX = 100;
 static const int EXPO_MIN = 0, EXPO_MAX = 100;
 
+// Readings this close to the rest, as a share of the travel on that side,
+// count as the rest: a transmitter's gimbal comes back to within a percent or
+// two of its centre, and its reading jitters by a few counts. That is under
+// two of the aileron's 64 steps each way and one of the elevator's 32, so the
+// stick keeps its feel.
+static const double STICK_DEAD_ZONE = 0.03;
+// A game pad's sticks come back less exactly and drift with wear: a tenth of
+// the travel either way.
+static const double PAD_STICK_DEAD_ZONE = 0.10;
+
 // A game pad's axes as its mapping names them, in SDL's order.
 static const int PAD_LEFT_X = 0, PAD_LEFT_Y = 1, PAD_RIGHT_X = 2, PAD_RIGHT_Y = 3;
 // Mode 2, the one most pilots fly: the right stick steers and the left stick's
@@ -93,3 +103,38 @@ JoystickSetup SetupForDevice(const std::string& name, bool gamePad, const Joysti
 // flown by axis numbers "aileron on axis 0, elevator on axis 1, throttle on
 // keys 1 to 5".
 std::string DescribeControls(const JoystickSetup& setup);
+
+// How far a reading moves a steering stick's control, from -1 (left,
+// forward) to 1 (right, back), as the model is flown with it: 0 from the rest
+// to the edge of the dead zone (a share of the travel on that side), then
+// linearly to rate / 100 at the end at expo 0, softened towards the cube of
+// the deflection by the expo. Readings past the ends count as the ends.
+double StickDeflection(const JoystickAxis& axis, int reading, double deadZone);
+
+// What a set-up found from the pilot's moves, whether in the terminal or in
+// the window: the moves are the readings of every axis. The sticks: the
+// lowest and highest reading of each axis while the pilot moved both sticks
+// round their ends, the readings let go, then with the aileron stick held
+// right, then the elevator stick held back.
+struct StickMoves {
+    std::vector<int> low, high, rest, aileronHeld, elevatorHeld;
+};
+enum StickFinding {
+    STICKS_FOUND,
+    STICK_HARDLY_MOVED,  // the held stick moved no axis far: not on this joystick
+    STICK_NOT_BOTH_WAYS, // it did not go far both ways while the sticks went round
+};
+// Fills the aileron and elevator of *setup (rate 100, expo 0): the axis the
+// aileron hold moved furthest, then of the others the elevator hold's, and
+// each reversed when its hold read below the rest. Anything but STICKS_FOUND
+// names in *control ("aileron" or "elevator") the stick that failed, the
+// aileron looked at first.
+StickFinding FindStickAxes(const StickMoves& moves, JoystickSetup* setup, const char** control);
+// The throttle: the axis, besides the sticks', that moved furthest from the
+// idle readings to the full ones; false when none moved far enough.
+bool FindThrottleAxis(const std::vector<int>& idle, const std::vector<int>& full, const JoystickSetup& sticks,
+                      JoystickAxis* throttle);
+// The axis that moved furthest between `from` and `to`, other than those in
+// `skip`, and how far; -1 when none moved.
+int FurthestAxis(const std::vector<int>& to, const std::vector<int>& from, const std::vector<int>& skip,
+                 int* distance);

@@ -1,4 +1,5 @@
-// The joysticks as the terminal tools read them, with no window, and the stop
+// The joysticks as the terminal tools read them, with no window, and as the
+// controls page reads them in it (ReadJoystick alone), and the stop
 // signals those tools wait on. Implemented by each backend beside platform.h.
 #pragma once
 
@@ -8,7 +9,8 @@
 // The joysticks as --joysticks and --calibrate read them. StartJoystickReading catches the stop signals in place of
 // the window's handling of them; false when joysticks cannot be read, and the
 // backend has said why on standard error. ReadJoystick gives device `index`
-// (0 is the first attached) as it is now: false when there is none to open.
+// (0 is the first attached) as it is now: false when there is none to open;
+// in the window it needs no start.
 struct JoystickReading {
     std::string name;      // as the device calls itself; empty when it does not
     std::vector<int> axes; // each -32768..32767

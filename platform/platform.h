@@ -185,6 +185,26 @@ uint32_t ReadMilliseconds();
 // mappings. A stick at rest commands nothing.
 int CountJoystickDevices();
 bool CaptureJoystick(WindowHandle window);
+// The attached joystick that flies, as CountJoystickDevices numbers them; -1 for none.
+int FlownJoystick();
+
+// The flown joystick's own reports, for the controls page's measures of the
+// radio. While watched, every axis change it reports is kept with the moment
+// it reached the program (looked for about every millisecond); a game pad's
+// axes are its PAD_ sticks, a transmitter's its own numbers. They never pass
+// the input tape: no flight reads them.
+struct JoystickReport {
+    uint64_t microseconds; // ReadMicroseconds time of its coming
+    int axis;
+    int reading; // -32768..32767
+};
+const size_t JOYSTICK_REPORTS_KEPT = 8192; // the oldest beyond these are dropped
+void WatchJoystickReports(bool watch);
+// Those kept since the last call, oldest first; none while not watched.
+void TakeJoystickReports(std::vector<JoystickReport>* reports);
+// Microseconds on a monotonic clock from an arbitrary start, read past the
+// input tape: for measuring the program, never for flying.
+uint64_t ReadMicroseconds();
 
 // A data file of the working directory, opened for reading with fopen's mode
 // ("rb", "rt"). Only a regular file (or a link to one) opens, and opening never

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/joystick_reading.h"
 #include "platform/platform.h"
 
 struct ShownMessageBox {
@@ -66,6 +67,16 @@ bool ScriptedDisplaySwitched(); // a full-screen mode is in force
 int ScriptedCursorShowCount();  // Win32-style display count: starts at 0, below 0 is hidden
 int ScriptedSwapCount();
 bool ScriptedJoystickCaptured();
+
+// Joysticks: the devices ReadJoystick and CountJoystickDevices find, which
+// of them FlownJoystick names, the reports a watch keeps (each handed in is
+// kept only while watched) and the microsecond clock.
+void ScriptJoysticks(const std::vector<JoystickReading>& devices);
+void SetFlownJoystick(int index);
+void AddJoystickReport(const JoystickReport& report);
+bool ScriptedReportsWatched();
+void SetMicroseconds(uint64_t microseconds);
+void ResetScriptedJoysticks(); // part of ResetScriptedPlatform
 
 // A headless OpenGL context with an RGBA8 + 16-bit depth framebuffer of the
 // given size, made current; for tests that draw without a window.

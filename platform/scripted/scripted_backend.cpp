@@ -68,6 +68,7 @@ void ResetScriptedPlatform()
     s_swapCount = 0;
     s_joystickCaptured = false;
     ResetScriptedSound();
+    ResetScriptedJoysticks();
 }
 
 void ScriptMessageBoxAnswers(const std::vector<MessageBoxAnswer>& answers)
@@ -252,10 +253,9 @@ void SwapFrameBuffers(DeviceContextHandle)
 
 bool IsDeviceKeyDown(int virtualKey) { return s_heldKeys.count(virtualKey) != 0; }
 uint32_t ReadDeviceMilliseconds() { return s_clock; }
-int CountJoystickDevices() { return 0; }
 
 bool CaptureJoystick(WindowHandle window)
 {
     s_joystickCaptured = window != nullptr;
-    return false; // no joystick is attached; tests inject MSG_JOY1MOVE themselves
+    return false; // no joystick flies here; tests inject MSG_JOY1MOVE themselves
 }

@@ -33,39 +33,18 @@ static const uint32_t JOYSTICK_PERIOD = 10; // ms between joystick position mess
 static const int POSITION_MAX = 65535;
 static const int X_CENTRE = 32512;
 static const int Y_CENTRE = 32256;
-// Readings this close to the rest, as a share of the travel on that side,
-// count as the rest: a transmitter's gimbal comes back to within a percent or
-// two of its centre, and its reading jitters by a few counts. That is under
-// two of the aileron's 64 steps each way and one of the elevator's 32, so the
-// stick keeps its feel.
-static const double DEAD_ZONE = 0.03;
-// A game pad's sticks come back less exactly and drift with wear: a tenth of
-// the travel either way.
-static const double PAD_DEAD_ZONE = 0.10;
-
 static_assert(PAD_LEFT_X == SDL_CONTROLLER_AXIS_LEFTX && PAD_LEFT_Y == SDL_CONTROLLER_AXIS_LEFTY &&
                   PAD_RIGHT_X == SDL_CONTROLLER_AXIS_RIGHTX && PAD_RIGHT_Y == SDL_CONTROLLER_AXIS_RIGHTY,
               "a pad's axes are numbered as SDL numbers them");
 
-// Rest maps to the centre, the ends of the travel to 0 and 65535, from the
-// edge of the dead zone: linearly at rate 100 and expo 0, with the expo's
-// cubic blend and scaled by the rate otherwise. Readings past the ends count
-// as the ends.
+// Rest maps to the centre, the ends of the travel to 0 and 65535, as the
+// stick's deflection has it.
 static int PositionOf(const JoystickAxis& axis, int reading, int centre, double deadZone)
 {
-    int offset = reading - axis.rest;
-    bool high = offset > 0;
-    double travel = high ? axis.maximum - axis.rest : axis.rest - axis.minimum;
-    double dead = deadZone * travel;
-    double beyond = std::fabs((double)offset) - dead;
-    if (beyond <= 0)
-        return centre;
-    double stick = std::fmin(1.0, beyond / (travel - dead));
-    double expo = axis.expo / 100.0;
-    double deflection = axis.rate / 100.0 * ((1 - expo) * stick + expo * stick * stick * stick);
-    if (high != axis.reversed)
+    double deflection = StickDeflection(axis, reading, deadZone);
+    if (deflection > 0)
         return centre + (int)std::lround(deflection * (POSITION_MAX - centre));
-    return centre - (int)std::lround(deflection * centre);
+    return centre - (int)std::lround(-deflection * centre);
 }
 
 // Idle (the low end, within the dead zone) maps to 0, full to 65535, linearly.
@@ -74,7 +53,7 @@ static int ThrottlePositionOf(const JoystickAxis& axis, int reading)
     double share = (double)(reading - axis.minimum) / (axis.maximum - axis.minimum);
     if (axis.reversed)
         share = 1 - share;
-    share = (share - DEAD_ZONE) / (1 - DEAD_ZONE);
+    share = (share - STICK_DEAD_ZONE) / (1 - STICK_DEAD_ZONE);
     return (int)std::lround(std::fmin(1.0, std::fmax(0.0, share)) * POSITION_MAX);
 }
 
@@ -84,10 +63,10 @@ static int ThrottlePositionOf(const JoystickAxis& axis, int reading)
 static int PadThrottlePositionOf(int reading)
 {
     double stick = -reading / (reading < 0 ? 32768.0 : 32767.0);
-    double beyond = std::fabs(stick) - PAD_DEAD_ZONE;
+    double beyond = std::fabs(stick) - PAD_STICK_DEAD_ZONE;
     if (beyond <= 0)
         return PAD_THROTTLE_LET_GO;
-    double deflection = std::fmin(1.0, beyond / (1 - PAD_DEAD_ZONE));
+    double deflection = std::fmin(1.0, beyond / (1 - PAD_STICK_DEAD_ZONE));
     if (stick > 0)
         return PAD_THROTTLE_LET_GO + (int)std::lround(deflection * (POSITION_MAX - PAD_THROTTLE_LET_GO));
     return PAD_THROTTLE_LET_GO - (int)std::lround(deflection * PAD_THROTTLE_LET_GO);
@@ -112,11 +91,14 @@ static void OpenJoystick(int index)
     if (s_setup.padMode) {
         s_pad = SDL_GameControllerOpen(index);
         s_joystick = s_pad ? SDL_GameControllerGetJoystick(s_pad) : nullptr;
+        if (s_joystick)
+            WatchReportsOf(SDL_JoystickInstanceID(s_joystick), true);
         return;
     }
     s_joystick = SDL_JoystickOpen(index);
     if (!s_joystick)
         return;
+    WatchReportsOf(SDL_JoystickInstanceID(s_joystick), false);
     int axes = SDL_JoystickNumAxes(s_joystick);
     if (s_setup.aileron.axis >= axes || s_setup.elevator.axis >= axes ||
         (s_setup.hasThrottle && s_setup.throttle.axis >= axes)) {
@@ -126,8 +108,20 @@ static void OpenJoystick(int index)
     }
 }
 
+int FlownJoystick()
+{
+    if (!s_joystick)
+        return -1;
+    SDL_JoystickID id = SDL_JoystickInstanceID(s_joystick);
+    for (int index = 0; index < SDL_NumJoysticks(); index++)
+        if (SDL_JoystickGetDeviceInstanceID(index) == id)
+            return index;
+    return -1;
+}
+
 static void CloseJoystick()
 {
+    WatchReportsOf(-1, false);
     if (s_pad)
         SDL_GameControllerClose(s_pad);
     else if (s_joystick)
@@ -198,7 +192,7 @@ void PostJoystickPosition()
                     (s_setup.padMode == 1 ? PAD_THROTTLE_ON_RIGHT : 0));
     else if (s_setup.hasThrottle)
         Enqueue(MSG_JOY1ZMOVE, 0, ThrottlePositionOf(s_setup.throttle, ReadAxis(s_setup.throttle.axis)));
-    double deadZone = s_setup.padMode ? PAD_DEAD_ZONE : DEAD_ZONE;
+    double deadZone = s_setup.padMode ? PAD_STICK_DEAD_ZONE : STICK_DEAD_ZONE;
     int x = PositionOf(s_setup.aileron, ReadAxis(s_setup.aileron.axis), X_CENTRE, deadZone);
     int y = PositionOf(s_setup.elevator, ReadAxis(s_setup.elevator.axis), Y_CENTRE, deadZone);
     Enqueue(MSG_JOY1MOVE, 0, PackWords(x, y));

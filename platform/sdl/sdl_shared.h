@@ -89,6 +89,9 @@ extern const char* const WHAT_TO_CHECK_FOR_GL; // the advice after every OpenGL 
 void TrackJoystickDevice(const SDL_JoyDeviceEvent& event); // plugged in or pulled out
 void PostJoystickPosition();     // queues a position when one is due
 void NoteJoystickMessageTaken(); // the waiting position message left the queue
+// The device whose reports WatchJoystickReports keeps: its instance id (-1
+// for none), and whether its reports are a game pad's sticks.
+void WatchReportsOf(SDL_JoystickID id, bool pad);
 // Adds the pilot's gamecontrollerdb.txt, when there is one, to SDL's mappings.
 void LoadPadMappings();
 

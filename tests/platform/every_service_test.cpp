@@ -57,6 +57,10 @@ const Service SERVICES[] = {
     Named("ReadMilliseconds", &ReadMilliseconds),
     Named("CountJoystickDevices", &CountJoystickDevices),
     Named("CaptureJoystick", &CaptureJoystick),
+    Named("FlownJoystick", &FlownJoystick),
+    Named("WatchJoystickReports", &WatchJoystickReports),
+    Named("TakeJoystickReports", &TakeJoystickReports),
+    Named("ReadMicroseconds", &ReadMicroseconds),
     Named("OpenDataFile", &OpenDataFile),
 };
 
