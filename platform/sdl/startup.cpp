@@ -50,6 +50,20 @@ static void PreferWayland()
                 why.c_str(), x11);
 }
 
+// DISPLAY may name another screen of the X server than its first
+// ("host:0.1"). Through XRandR SDL lists the outputs of every screen, the
+// first screen's first, and the window and the full-screen mode go to SDL's
+// first display, while a box goes to the screen DISPLAY names. Without XRandR
+// SDL offers that one screen alone, at its current mode.
+static void KeepToTheScreenDisplayNames()
+{
+    const char* display = getenv("DISPLAY");
+    const char* colon = display ? strrchr(display, ':') : nullptr;
+    const char* dot = colon ? strchr(colon, '.') : nullptr;
+    if (dot && strtol(dot + 1, nullptr, 10) > 0)
+        SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
+}
+
 void RunPlatformHelper(int argc, char** argv)
 {
     RunBoxHelper(argc, argv);
@@ -59,6 +73,7 @@ void RunPlatformHelper(int argc, char** argv)
 bool OpenPlatform()
 {
     PreferWayland();
+    KeepToTheScreenDisplayNames();
     // Without this SDL drops joystick input while another window has the focus.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     // A message box taking the focus would otherwise minimise the full-screen

@@ -4,7 +4,8 @@
 # box closed by the window manager counts as its Escape button (the question
 # as No: windowed, no error); the question answers to Y and N as to Yes and
 # No; once a box is answered the keyboard focus is back on the window it
-# belongs to; and an error box is on the window's screen.
+# belongs to; and with DISPLAY naming a second screen, the boxes and the
+# window are on that screen.
 # Usage: message_boxes.sh BINARY DATA_DIR X_WINDOW_TOOL
 source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/checks.sh"
@@ -74,16 +75,20 @@ until [ "$(e2e_xdotool getwindowfocus)" = "$window" ]; do
 done
 e2e_wait_title '^Current Frames Per Second: [0-9]+$' 20 || e2e_fail "no frame rate in the title"
 e2e_quit_by_escape "after the boxes"
-# A second screen named in DISPLAY: the window is made on the server's
-# first, and the error boxes that come while it is up are on the window's
-# screen, not on the one DISPLAY names.
+# A second screen named in DISPLAY: the question, the window and the error
+# boxes that come while it is up are all on that screen, none on the first.
 e2e_stop_display
 E2E_XVFB_ARGS=(-screen 1 1024x768x24)
 e2e_start_display
 server=$DISPLAY
 DISPLAY=$server.1 e2e_run_program "$binary" "$E2E_WORK_DIR/no-data"
-DISPLAY=$server.1 e2e_answer_box Options Escape 20 || e2e_fail "two screens: no full-screen question"
-DISPLAY=$server.0 e2e_wait_box Error 10 >/dev/null ||
-    e2e_fail "two screens: no error box on the window's screen ($(DISPLAY=$server.1 e2e_find_box Error >/dev/null && echo it is on the other))"
+DISPLAY=$server.1 e2e_answer_box Options Escape 20 || e2e_fail "two screens: no full-screen question on screen 1"
+DISPLAY=$server.1 e2e_wait_box Error 10 >/dev/null ||
+    e2e_fail "two screens: no error box on screen 1 ($(DISPLAY=$server.0 e2e_find_box Error >/dev/null && echo it is on screen 0))"
+for screen in 1 0; do
+    windows=$(e2e_xdotool search --screen "$screen" --class '^Wrenfield$' | wc -l)
+    [ "$windows" -eq $((screen == 1)) ] || e2e_fail "two screens: $windows windows of the program on screen $screen"
+done
+! DISPLAY=$server.0 e2e_find_box Error >/dev/null || e2e_fail "two screens: an error box on screen 0"
 
 echo "PASS: boxes in a process of their own, a closed question taken as No, Y and N as Yes and No, the focus back after a box, boxes on the window's screen"
