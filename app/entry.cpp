@@ -2,6 +2,7 @@
 // main loop and the shutdown that releases what the window and context hold.
 #include "app/shell.h"
 #include "game/frame.h"
+#include "menu/menu.h"
 #include "replay/replay.h"
 
 static const char* const WINDOW_CLASS_NAME = "Wrenfield";
@@ -46,6 +47,7 @@ int RunMessageLoop()
 static void PresentFrame(const FrameFindings& findings)
 {
     DrawReplayBanner();
+    DrawMenu();
     HandOverSound(findings);
     if (findings.title)
         SetWindowTitle(g_window, findings.title);
@@ -60,11 +62,18 @@ void RunLoopFrame()
             PresentFrame(findings);
         return;
     }
+    // The menu goes first: while it is open the frame sees only the keys it presses.
+    MenuRequests menu = UpdateMenu({g_soundOn});
+    if (menu.switchSound)
+        ToggleSound();
+    if (ReplayShowing())
+        return; // a recording chosen in the menu: its frames come from the next pass
     StartRecordingFrame();
-    findings = RunFrame({nullptr, true, false});
+    findings = RunFrame({nullptr, true, false, menu.keys});
     FinishRecordingFrame(findings);
     PresentFrame(findings);
-    PollReplayKey();
+    if (!MenuOpen())
+        PollReplayKey();
 }
 
 void CloseDown()

@@ -4,6 +4,7 @@
 
 #include "app/shell.h"
 #include "game/frame.h"
+#include "menu/menu.h"
 #include "render/scene.h"
 
 intptr_t MainWindowProc(WindowHandle window, uint32_t id, uintptr_t wParam, intptr_t lParam)
@@ -31,6 +32,7 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t id, uintptr_t wParam, intp
         glPolygonMode(GL_FRONT_AND_BACK, g_fillPolygons ? GL_FILL : GL_LINE);
         break;
     default:
+        NoteMenuDevice(id, wParam, lParam);
         ApplyDeviceMessage(id, lParam);
         break;
     }

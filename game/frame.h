@@ -11,6 +11,7 @@
 
 struct Aircraft;
 struct FrameInput;
+struct HeldKeys;
 
 // Race state.
 extern float g_laps;            // laps counted
@@ -70,7 +71,7 @@ enum KeyAction {
     KEY_SHOW_READOUTS, KEY_HIDE_READOUTS,
     KEY_JOYSTICK_STEERING, KEY_KEYBOARD_STEERING,
     KEY_AUTO_ZOOM, KEY_NARROWER, KEY_WIDER, KEY_CLOSE_UP, KEY_SHADOW, KEY_TRAINER, KEY_SLOW_MOTION,
-    KEY_SOUND, KEY_WATCH_AGAIN, KEY_QUIT,
+    KEY_SOUND, KEY_WATCH_AGAIN, KEY_MENU, KEY_QUIT,
     KEY_ACTION_COUNT
 };
 enum KeyUse {
@@ -209,6 +210,8 @@ struct FrameRequest {
     bool draw;                       // false: the state advanced, nothing drawn (--check, the search)
     bool fixedStep;                  // the step stays as g_frameTime holds it: the frame
                                      // timer does not count (the search and flights at a set rate)
+    const HeldKeys* keys = nullptr;  // live, the keys the frame sees instead of the keyboard's
+                                     // (the open menu's); null: the keyboard's
 };
 // The one frame of the program: the controls, the frame timer, then every
 // step that changes the state and, when asked, the drawing of what they

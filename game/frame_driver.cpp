@@ -130,7 +130,7 @@ static void DrawFindings(const Aircraft& aircraft, const Aircraft& judged, const
 FrameFindings RunFrame(const FrameRequest& request)
 {
     Aircraft& aircraft = g_aircraft;
-    StartFrameInput(request.played);
+    StartFrameInput(request.played, request.keys);
     if (request.played)
         for (int i = 0; i < request.played->joystickCount; ++i)
             ApplyDeviceMessage(request.played->joystickId[i], (intptr_t)request.played->joystick[i]);

@@ -16,7 +16,7 @@ const KeyBinding KEY_TABLE[KEY_ACTION_COUNT] = {
     {'J', KEY_FLIES},         {'K', KEY_FLIES},
     {'Z', KEY_WATCHES},       {VKEY_PLUS, KEY_WATCHES},  {VKEY_MINUS, KEY_WATCHES},
     {'C', KEY_WATCHES},       {'S', KEY_WATCHES},        {'T', KEY_FLIES},         {'G', KEY_FLIES},
-    {'M', KEY_WATCHES},       {'W', KEY_PROGRAM},        {VKEY_ESCAPE, KEY_PROGRAM},
+    {'M', KEY_WATCHES},       {'W', KEY_PROGRAM},        {VKEY_TAB, KEY_PROGRAM},   {VKEY_ESCAPE, KEY_PROGRAM},
 };
 
 // A row with no action is the mouse's.
@@ -63,6 +63,13 @@ const KeyHelpRow KEY_HELP[] = {
      "speed show at the top; F1, F2 and F3 change the view, P pauses, Up and Down\n"
      "change the speed (quarter, half, normal, double), W starts it again, and R or\n"
      "L end the replay and then do what they always do"},
+    {KEY_MENU, KEY_MENU, "Tab", "the menu (pauses): aids, view, mode, flights, keys",
+     "the menu, drawn over the paused flight (L goes on, as after P): the aids and\n"
+     "the sound with their state, the view, the flying mode, the last recorded\n"
+     "flights to watch, the controls, the site and these keys. The arrow keys and\n"
+     "Enter, a game pad's stick or d\\-pad with A and B, or a transmitter's sticks\n"
+     "(elevator to step, aileron right to choose, left to go back) drive it; Tab\n"
+     "again, or Back, closes it"},
     {KEY_QUIT, KEY_QUIT, "Escape", "quit", "quit"},
     {NO_KEY, NO_KEY, "left mouse button", "wireframe on / off", "wireframe on or off"},
 };

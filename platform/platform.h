@@ -36,7 +36,12 @@ enum : uint32_t {
     MSG_JOY1LOST = 0x0401,    // the joystick that steered went away (Win32 has none: its user range)
     MSG_PADTHROTTLE = 0x0402, // lParam: a game pad's throttle stick, 0 pulled fully down, 32768 let go,
                               // 65535 pushed fully up (low 16 bits), PAD_THROTTLE_ON_RIGHT in mode 1
+    MSG_PADBUTTON = 0x0403,   // wParam: the PadButton a game pad that flies had pressed (never taped)
 };
+// The buttons of a game pad the menu answers to, as SDL's game-pad mapping
+// names them: the d-pad, A to choose, B to go back, Start for the menu.
+enum PadButton { PAD_BUTTON_UP, PAD_BUTTON_DOWN, PAD_BUTTON_LEFT, PAD_BUTTON_RIGHT, PAD_BUTTON_CHOOSE,
+                 PAD_BUTTON_BACK, PAD_BUTTON_MENU };
 // A game pad's throttle stick is the right one (mode 1), not the left.
 const intptr_t PAD_THROTTLE_ON_RIGHT = (intptr_t)1 << 16;
 const int PAD_THROTTLE_LET_GO = 32768; // the position of a pad's throttle stick at rest
@@ -56,6 +61,8 @@ typedef intptr_t (*WindowProcedure)(WindowHandle window, uint32_t id, uintptr_t 
 
 // ---- Virtual-key codes polled by the controls ----------------------------
 enum : int {
+    VKEY_TAB = 0x09,
+    VKEY_RETURN = 0x0D, // Return of the main keyboard, or Enter of the keypad
     VKEY_ESCAPE = 0x1B,
     VKEY_LEFT = 0x25,
     VKEY_UP = 0x26,

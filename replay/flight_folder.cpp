@@ -166,6 +166,15 @@ std::string NewestFlightPath(const std::string& folder)
     return kept.empty() ? "" : folder + "/" + kept.back().name;
 }
 
+std::vector<std::string> NewestFlightPaths(const std::string& folder, int count)
+{
+    std::vector<KeptFlight> kept = OwnRecordings(folder);
+    std::vector<std::string> paths;
+    for (size_t i = kept.size(); i-- > 0 && (int)paths.size() < count;)
+        paths.push_back(folder + "/" + kept[i].name);
+    return paths;
+}
+
 bool SaveFlightRecording(const FlightRecording& recording, time_t when, std::string* path)
 {
     return SaveFlightFile(EncodeFlightRecording(recording), recording.verdict, when, path);

@@ -37,3 +37,5 @@ void KeepNewestFlights(const std::string& folder, int keep, const std::string& s
 void RemoveRecordingsBut(const std::string& folder, const std::vector<std::string>& keep);
 // The newest recording in the folder by that date; empty when there is none.
 std::string NewestFlightPath(const std::string& folder);
+// The newest `count` recordings of the folder by that date, newest first.
+std::vector<std::string> NewestFlightPaths(const std::string& folder, int count);

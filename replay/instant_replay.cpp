@@ -232,6 +232,19 @@ bool LoadFlightToShow(const char* path)
     return true;
 }
 
+bool WatchFlightFile(const std::string& path, std::string* problem)
+{
+    FlightRecording flight;
+    if (!LoadFlightRecording(path.c_str(), &flight, problem))
+        return false;
+    uint32_t terrainCheck = 0;
+    if (WorkingTerrainCheck(&terrainCheck) && flight.terrainCheck != terrainCheck) {
+        *problem = "flown at the " + flight.site + ", over other ground";
+        return false;
+    }
+    return StartReplay(flight, problem);
+}
+
 const FlightRecording* FlightToShow() { return s_haveFileFlight ? &s_fileFlight : nullptr; }
 
 void ShowFlightToShow()

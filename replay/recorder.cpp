@@ -103,6 +103,8 @@ void FinishRecording()
     s_recording = false;
 }
 
+bool RecordingFlight() { return s_recording; }
+
 const FlightRecording* LastFlight()
 {
     std::string problem;

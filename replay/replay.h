@@ -18,6 +18,7 @@ void StartRecordingFrame(); // before the frame: the state it starts from
 // After it, with what it found: the frame kept; a flight that ended saved.
 void FinishRecordingFrame(const FrameFindings& findings);
 void FinishRecording();      // the program ends: a flight in progress is saved as FLIGHT_QUIT
+bool RecordingFlight();      // a flight is in progress and being recorded
 // The flight that ended last, kept for W; null before any has.
 const FlightRecording* LastFlight();
 // The verdict a recording keeps for the frame that ended its flight: the one
@@ -29,6 +30,10 @@ const char* FlightVerdict(const FrameFindings& findings);
 // False, with nothing changed, when this build cannot fly it.
 bool StartReplay(const FlightRecording& flight, std::string* problem);
 bool ReplayShowing();
+// A recording of the flights folder watched as W watches the last flight
+// (the menu's list): false, with nothing changed and *problem saying why in
+// a few words, when it cannot be read or was flown over other ground.
+bool WatchFlightFile(const std::string& path, std::string* problem);
 // Main loop, after a live frame: W once a flight is over replays it.
 void PollReplayKey();
 // Main loop, instead of a live frame while a replay shows: its keys, then

@@ -20,6 +20,9 @@ struct KeyPlace {
     SDL_Scancode scancode;
 };
 static const KeyPlace KEYS[] = {
+    {VKEY_TAB, SDLK_TAB, SDL_SCANCODE_TAB},
+    {VKEY_RETURN, SDLK_RETURN, SDL_SCANCODE_RETURN},
+    {VKEY_RETURN, SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER},
     {VKEY_ESCAPE, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE},
     {VKEY_LEFT, SDLK_LEFT, SDL_SCANCODE_LEFT},
     {VKEY_UP, SDLK_UP, SDL_SCANCODE_UP},
@@ -117,6 +120,9 @@ static void TranslateEvent(const SDL_Event& event)
     case SDL_JOYDEVICEADDED:
     case SDL_JOYDEVICEREMOVED:
         TrackJoystickDevice(event.jdevice);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+        PostPadButton(event.cbutton);
         break;
     case SDL_AUDIODEVICEREMOVED:
         NoteSoundDeviceRemoved(event.adevice);

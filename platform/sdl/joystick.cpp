@@ -199,6 +199,26 @@ void PostJoystickPosition()
     s_joystickMessageQueued = true;
 }
 
+static const struct {
+    SDL_GameControllerButton sdl;
+    PadButton button;
+} PAD_BUTTONS[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, PAD_BUTTON_UP},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PAD_BUTTON_DOWN},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PAD_BUTTON_LEFT}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PAD_BUTTON_RIGHT},
+    {SDL_CONTROLLER_BUTTON_A, PAD_BUTTON_CHOOSE},       {SDL_CONTROLLER_BUTTON_B, PAD_BUTTON_BACK},
+    {SDL_CONTROLLER_BUTTON_START, PAD_BUTTON_MENU},
+};
+
+// Only the pad that flies drives the menu, as only it steers.
+void PostPadButton(const SDL_ControllerButtonEvent& event)
+{
+    if (!s_joystickCaptured || !s_pad || !WindowAlive() || event.which != SDL_JoystickInstanceID(s_joystick))
+        return;
+    for (const auto& pair : PAD_BUTTONS)
+        if (pair.sdl == event.button)
+            Enqueue(MSG_PADBUTTON, pair.button, 0);
+}
+
 void NoteJoystickMessageTaken() { s_joystickMessageQueued = false; }
 
 int CountJoystickDevices() { return SDL_NumJoysticks(); }

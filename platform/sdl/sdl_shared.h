@@ -88,6 +88,7 @@ extern const char* const WHAT_TO_CHECK_FOR_GL; // the advice after every OpenGL 
 // Joystick, called by the message queue.
 void TrackJoystickDevice(const SDL_JoyDeviceEvent& event); // plugged in or pulled out
 void PostJoystickPosition();     // queues a position when one is due
+void PostPadButton(const SDL_ControllerButtonEvent& event); // a flying pad's menu button as MSG_PADBUTTON
 void NoteJoystickMessageTaken(); // the waiting position message left the queue
 // The device whose reports WatchJoystickReports keeps: its instance id (-1
 // for none), and whether its reports are a game pad's sticks.

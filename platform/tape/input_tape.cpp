@@ -7,6 +7,7 @@
 
 static bool s_inFrame;               // between StartFrameInput and EndFrameInput
 static const FrameInput* s_played;   // the frame being played, or null for a live one
+static const HeldKeys* s_keys;       // a live frame's keys instead of the keyboard's, or null
 static bool s_replaying;             // the last frame was played: live joystick positions are dropped
 static int s_clockReadings;          // ReadMilliseconds answers given in this played frame
 static uint32_t s_lastClockAnswer;   // ms
@@ -15,10 +16,11 @@ static int s_joystickWaiting;        // joystick messages taken since the last f
 static uint32_t s_joystickId[TAPE_JOYSTICK_MOVES];
 static uint32_t s_joystick[TAPE_JOYSTICK_MOVES];
 
-void StartFrameInput(const FrameInput* played)
+void StartFrameInput(const FrameInput* played, const HeldKeys* keys)
 {
     s_inFrame = true;
     s_played = played;
+    s_keys = played ? nullptr : keys;
     s_replaying = played != nullptr;
     s_clockReadings = 0;
     s_heard = FrameInput();
@@ -42,6 +44,7 @@ const FrameInput& EndFrameInput()
 {
     s_inFrame = false;
     s_played = nullptr;
+    s_keys = nullptr;
     return s_heard;
 }
 
@@ -53,7 +56,9 @@ static bool KeyBit(const FrameInput& input, int virtualKey)
 bool IsKeyDown(int virtualKey)
 {
     bool taped = virtualKey >= 0 && virtualKey < TAPE_KEY_WORDS * 64;
-    bool down = s_played ? taped && KeyBit(*s_played, virtualKey) : IsDeviceKeyDown(virtualKey);
+    bool down = s_played ? taped && KeyBit(*s_played, virtualKey)
+                : s_keys ? taped && ((s_keys->down[virtualKey / 64] >> (virtualKey % 64)) & 1)
+                         : IsDeviceKeyDown(virtualKey);
     if (s_inFrame && taped && down)
         s_heard.keysDown[virtualKey / 64] |= 1ull << (virtualKey % 64);
     return down;

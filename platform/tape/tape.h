@@ -16,12 +16,18 @@ struct FrameInput {
     uint32_t joystickId[TAPE_JOYSTICK_MOVES]; // MSG_JOY1LOST) TakeMessage handed out since
     uint32_t joystick[TAPE_JOYSTICK_MOVES];   // the frame before, in order: ids and lParams
 };
+// The keys a live frame is answered instead of the keyboard's: the open
+// menu holds the keyboard, and presses keys for the pilot's choices.
+struct HeldKeys {
+    uint64_t down[TAPE_KEY_WORDS]; // bit n % 64 of word n / 64: key n down
+};
 // Called by RunFrame just before the frame's first key poll, and just
 // after its drawing. In between, IsKeyDown and ReadMilliseconds answer
-// from `played` when one is given (a replay), else from the devices, and
-// EndFrameInput gives every answer the frame got. From a played frame until
-// the next live one, TakeMessage drops the joystick's own messages.
-void StartFrameInput(const FrameInput* played);
+// from `played` when one is given (a replay), else from the devices, IsKeyDown
+// from `keys` instead when they are given, and EndFrameInput gives every
+// answer the frame got. From a played frame until the next live one,
+// TakeMessage drops the joystick's own messages.
+void StartFrameInput(const FrameInput* played, const HeldKeys* keys);
 const FrameInput& EndFrameInput();
 // Whether the frame's key polls found this key down.
 inline bool TapeHeld(const FrameInput& input, int virtualKey)

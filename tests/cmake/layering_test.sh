@@ -21,7 +21,8 @@ rank() {
     aids | prefs | weather | radio) echo 50 ;;
     game) echo 60 ;;
     replay) echo 70 ;;
-    app) echo 80 ;;
+    menu) echo 80 ;;
+    app) echo 90 ;;
     *) echo "" ;;
   esac
 }

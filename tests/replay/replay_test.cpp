@@ -491,7 +491,7 @@ TEST(InputTape, AReplayHearsNothingOfTheLiveJoystick)
 {
     ResetProgramState();
     FrameInput played = {};
-    StartFrameInput(&played);
+    StartFrameInput(&played, nullptr);
     InjectMessage({nullptr, MSG_JOY1ZMOVE, 0, 40000});
     InjectMessage({nullptr, MSG_JOY1LOST, 0, 0});
     InjectMessage({nullptr, MSG_JOY1MOVE, 0, 0});
@@ -506,7 +506,7 @@ TEST(InputTape, AReplayHearsNothingOfTheLiveJoystick)
 TEST(InputTape, ALiveFrameHearsTheThrottleStickAndALostJoystick)
 {
     ResetProgramState();
-    StartFrameInput(nullptr);
+    StartFrameInput(nullptr, nullptr);
     InjectMessage({nullptr, MSG_JOY1ZMOVE, 0, 40000});
     InjectMessage({nullptr, MSG_JOY1LOST, 0, 0});
     WindowMessage message;

@@ -6,6 +6,7 @@
 #include "app/shell.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
+#include "menu/menu.h"
 #include "platform/scripted/scripted.h"
 #include "render/scene.h"
 #include "terrain/terrain.h"
@@ -52,4 +53,5 @@ void ResetProgramState()
     ForgetLapTimes();
     ForgetHeldKeys();
     ForgetFlights();
+    ForgetMenu();
 }

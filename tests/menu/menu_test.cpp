@@ -1,0 +1,341 @@
+// The menu through the program's own loop on the scripted platform: Tab
+// opens it over the paused flight, the arrow keys, a pad's buttons and the
+// flying stick drive it, a choice is the same setting its key switches (and
+// written to zephyr.conf), and a flight with the menu opened in it still
+// flies again bit for bit from its recording.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "aids/aids.h"
+#include "app/shell.h"
+#include "flight/aircraft.h"
+#include "game/frame.h"
+#include "menu/menu.h"
+#include "menu/menu_local.h"
+#include "platform/scripted/scripted.h"
+#include "prefs/preferences.h"
+#include "program_state.h"
+#include "replay/replay.h"
+#include "text_capture.h"
+
+namespace {
+
+const uint32_t FRAME_MS = 16;
+const int WARM_UP_FRAMES = 70; // the frame timer's first second: nothing moves yet
+const int LONGEST_RUN = 4000;
+
+struct MenuPilot;
+MenuPilot* s_pilot;
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Runs WinMain with a script that, after every presented frame, holds the
+// keys for the next one and may inject messages; Escape ends the run.
+struct MenuPilot : ::testing::Test {
+    TemporaryWorkingFolder folder; // no data files: flat ground, the constructed aircraft
+    int frame = 0;
+    std::function<void(int)> script;
+    std::vector<std::vector<uint8_t>> aircraft; // the record after each presented frame
+
+    void SetUp() override
+    {
+        ResetProgramState();
+        SetFrameTimer({0, 0, 1});
+        setenv("XDG_STATE_HOME", (folder.path + "/state").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (folder.path + "/config").c_str(), 1);
+        s_pilot = this;
+    }
+    void TearDown() override { ResetScriptedPlatform(); }
+
+    static void Hold(std::initializer_list<int> keys)
+    {
+        ReleaseAllKeys();
+        for (int key : keys)
+            HoldKey(key, true);
+    }
+    static void Inject(uint32_t id, uintptr_t wParam, intptr_t lParam)
+    {
+        InjectMessage({ScriptedWindow(), id, wParam, lParam});
+    }
+    static void Quit() { Inject(MSG_KEYDOWN, VKEY_ESCAPE, 0); }
+
+    int Fly(std::function<void(int)> eachFrame)
+    {
+        script = eachFrame;
+        ScriptMessageBoxAnswers({ANSWER_NO});
+        SetClockMilliseconds(1000);
+        OnFrameSwapped([] {
+            MenuPilot& pilot = *s_pilot;
+            ++pilot.frame;
+            const uint8_t* bytes = (const uint8_t*)&g_aircraft;
+            pilot.aircraft.emplace_back(bytes, bytes + sizeof g_aircraft);
+            SetClockMilliseconds(1000 + pilot.frame * FRAME_MS);
+            if (pilot.frame > LONGEST_RUN)
+                Quit();
+            pilot.script(pilot.frame);
+        });
+        return WinMain(nullptr, nullptr, nullptr, 0);
+    }
+    bool SameAircraft(int a, int b) const { return aircraft[a - 1] == aircraft[b - 1]; }
+};
+
+TEST_F(MenuPilot, TabPausesTheFlightWhichStaysPausedUntilL)
+{
+    const int launch = WARM_UP_FRAMES, open = launch + 30, close = open + 20, resume = close + 20;
+    bool openSeen = false, closedAfter = false, flyingInMenu = false;
+    Fly([&](int f) {
+        if (f == launch)
+            Hold({'L'});
+        else if (f == open || f == close)
+            Hold({VKEY_TAB});
+        else if (f == resume)
+            Hold({'L'});
+        else
+            Hold({});
+        if (f > open + 1 && f < close)
+            openSeen = openSeen || MenuOpen(), flyingInMenu = flyingInMenu || g_flying;
+        if (f == resume - 1)
+            closedAfter = !MenuOpen() && !g_flying;
+        if (f == resume + 10)
+            Quit();
+    });
+    EXPECT_TRUE(openSeen);
+    EXPECT_FALSE(flyingInMenu);
+    EXPECT_TRUE(closedAfter) << "closed, the flight stays paused until L";
+    // Not a bit of the aircraft moves from the frame the menu paused it to L.
+    for (int f = open + 2; f < resume; f++)
+        EXPECT_TRUE(SameAircraft(f, open + 1)) << "frame " << f;
+    EXPECT_TRUE(g_flying);
+    EXPECT_FALSE(SameAircraft(resume + 5, resume - 1)) << "L flies on";
+}
+
+// While the menu is open the frame sees none of the keyboard: the arrow keys
+// that step the menu never reach the elevator or the ailerons.
+TEST_F(MenuPilot, TheMenusKeysNeverReachTheFlight)
+{
+    const int open = WARM_UP_FRAMES;
+    float trimBefore = 0, trimAfter = 0;
+    int viewInMenu = 0;
+    Fly([&](int f) {
+        if (f == open)
+            Hold({VKEY_TAB});
+        else if (f > open + 2 && f < open + 40)
+            Hold(f % 2 ? std::initializer_list<int>{VKEY_DOWN, 'A', VKEY_F3} : std::initializer_list<int>{'A'});
+        else
+            Hold({});
+        if (f == open + 2)
+            trimBefore = g_aircraft.elevatorTrim;
+        if (f == open + 41)
+            trimAfter = g_aircraft.elevatorTrim, viewInMenu = g_viewMode;
+        if (f == open + 45)
+            Quit();
+    });
+    EXPECT_EQ(trimAfter, trimBefore) << "A held in the menu trims nothing";
+    EXPECT_EQ(viewInMenu, 1) << "F3 held in the menu changes no view";
+    EXPECT_TRUE(MenuOpen());
+}
+
+// The state the menu shows beside an entry of the page on screen.
+std::string StateOf(const std::string& label)
+{
+    for (const MenuEntry& entry : PageEntries())
+        if (entry.label == label)
+            return entry.state;
+    return "(no such entry)";
+}
+
+// Enter on "Aids and sound", then on "Auto-zoom (Z)": the aid is on, the
+// file says so, and Z switches it back off, which the menu then shows.
+TEST_F(MenuPilot, AChoiceIsTheKeysSettingWrittenToTheFileAndTheKeyAgrees)
+{
+    const int open = WARM_UP_FRAMES;
+    bool onAfterChoice = false, offAfterZ = false;
+    std::string fileAfterChoice, fileAfterZ, shownAfterZ;
+    Fly([&](int f) {
+        const int keys[] = {VKEY_TAB, VKEY_RETURN, VKEY_RETURN, VKEY_TAB, 'Z', VKEY_TAB, VKEY_RETURN};
+        int at = f - open;
+        Hold({});
+        if (at >= 0 && at % 4 == 0 && at / 4 < 7)
+            Hold({keys[at / 4]});
+        if (at == 11) {
+            onAfterChoice = g_aids.autoZoom && MenuOpen();
+            fileAfterChoice = FileText(PreferencesPath());
+        }
+        if (at == 19) {
+            offAfterZ = !g_aids.autoZoom && !MenuOpen();
+            fileAfterZ = FileText(PreferencesPath());
+        }
+        if (at == 27) {
+            shownAfterZ = StateOf("Auto-zoom (Z)");
+            Quit();
+        }
+    });
+    EXPECT_TRUE(onAfterChoice);
+    EXPECT_NE(fileAfterChoice.find("auto-zoom = on\n"), std::string::npos) << fileAfterChoice;
+    EXPECT_TRUE(offAfterZ);
+    EXPECT_NE(fileAfterZ.find("auto-zoom = off\n"), std::string::npos) << fileAfterZ;
+    EXPECT_EQ(shownAfterZ, "off");
+    EXPECT_EQ(StateOf("Close-up (C)"), "off");
+}
+
+// The sound's entry switches it as M does; the view's entries show the view
+// as F1 to F3 leave it.
+TEST_F(MenuPilot, TheSoundAndTheViewAreTheKeysOwn)
+{
+    const int open = WARM_UP_FRAMES;
+    bool silenced = false;
+    std::string viewShown, nearShown;
+    Fly([&](int f) {
+        int at = f - open;
+        Hold({});
+        if (at == 0 || at == 30)
+            Hold({VKEY_TAB});
+        if (at == 4 || at == 24)
+            Hold({VKEY_RETURN}); // the aids page; then, from the view page, F3
+        for (int down = 0; down < 5; down++)
+            if (at == 6 + 2 * down)
+                Hold({VKEY_DOWN});
+        if (at == 17)
+            Hold({VKEY_RETURN}); // sound, the sixth entry
+        if (at == 19)
+            silenced = !g_soundOn && !g_soundChosen;
+        if (at == 20)
+            Hold({VKEY_LEFT}); // back to the first page, on "Aids and sound"
+        if (at == 22)
+            Hold({VKEY_DOWN}); // "View"
+        if (at == 26) {
+            Hold({VKEY_DOWN});
+            viewShown = StateOf("By the runway (F1)");
+        }
+        if (at == 28)
+            Hold({VKEY_DOWN});
+        if (at == 29)
+            Hold({VKEY_RETURN});
+        if (at == 33) {
+            nearShown = StateOf("From the nose (F3)");
+            Quit();
+        }
+    });
+    EXPECT_TRUE(silenced);
+    EXPECT_EQ(viewShown, "shown");
+    EXPECT_EQ(nearShown, "shown");
+    EXPECT_EQ(g_viewMode, 3);
+}
+
+// Flies every frame of a recording again from its start state, undrawn, and
+// gives the first frame whose aircraft differs (0: none).
+size_t FirstDeparture(const FlightRecording& flight)
+{
+    g_raceMode = flight.raceMode;
+    g_fullThrust = flight.fullThrust;
+    EXPECT_TRUE(RestoreFlightState(flight.startState));
+    for (size_t i = 0; i < flight.frames.size(); ++i) {
+        PlayRecordedFrame(flight.frames[i], false);
+        if (AircraftCheck() != flight.frames[i].stateCheck)
+            return i + 1;
+    }
+    return 0;
+}
+
+// The menu opened in the middle of a flight, the trainer switched on in it,
+// and L: the recording holds the menu's P and T as keys, and flies again
+// to the same verdict, bit for bit.
+TEST_F(MenuPilot, AFlightWithTheMenuOpenedInItFliesAgainBitForBit)
+{
+    const int launch = WARM_UP_FRAMES, open = launch + 40;
+    bool trainerOn = false;
+    int verdictFrame = -1;
+    Fly([&](int f) {
+        int at = f - open;
+        Hold({});
+        if (f >= launch && f < launch + 3)
+            Hold({'L'});
+        else if (f > launch + 3 && f < open)
+            Hold({VKEY_LEFT});
+        const int keys[] = {VKEY_TAB, VKEY_RETURN, VKEY_DOWN, VKEY_DOWN, VKEY_DOWN, VKEY_RETURN, VKEY_TAB, 'L'};
+        if (at >= 0 && at % 3 == 0 && at / 3 < 8)
+            Hold({keys[at / 3]});
+        if (at == 22)
+            trainerOn = g_aids.trainer;
+        if (at > 24)
+            Hold({VKEY_UP, '5'});
+        if (g_flightOver && verdictFrame < 0)
+            verdictFrame = f;
+        if (verdictFrame > 0 && f > verdictFrame + 3)
+            Quit();
+    });
+    EXPECT_TRUE(trainerOn);
+    ASSERT_GT(verdictFrame, 0) << "the dive never reached the ground";
+    const FlightRecording* flight = LastFlight();
+    ASSERT_NE(nullptr, flight);
+    EXPECT_EQ(0u, FirstDeparture(*flight));
+    const uint8_t* bytes = (const uint8_t*)&g_aircraft;
+    EXPECT_EQ(aircraft[verdictFrame - 1], std::vector<uint8_t>(bytes, bytes + sizeof g_aircraft));
+    int pauses = 0, trainers = 0;
+    for (const RecordedFrame& frame : flight->frames) {
+        pauses += TapeHeld(frame.input, 'P');
+        trainers += TapeHeld(frame.input, 'T');
+    }
+    EXPECT_EQ(pauses, 1);
+    EXPECT_EQ(trainers, 1);
+}
+
+// A pad's d-pad and A, and the flying stick (elevator to step, aileron right
+// to choose), each reach the aids page and switch the shadow on; the pad's
+// Start opens and closes the menu as Tab does.
+TEST_F(MenuPilot, APadsButtonsAndTheFlyingStickDriveTheMenu)
+{
+    const intptr_t REST = 32512 | (32256 << 16), FORWARD = 32512 | (2000 << 16), BACK = 32512 | (62000 << 16);
+    const intptr_t RIGHT = 64000 | (32256 << 16);
+    const int start = WARM_UP_FRAMES;
+    bool shadowByPad = false, closedByPad = false, shadowOffByStick = false;
+    Fly([&](int f) {
+        int at = f - start;
+        Hold({});
+        struct {
+            int at;
+            uint32_t id;
+            intptr_t value;
+        } const SCRIPT[] = {
+            {0, MSG_PADBUTTON, PAD_BUTTON_MENU},   {3, MSG_PADBUTTON, PAD_BUTTON_CHOOSE},
+            {6, MSG_PADBUTTON, PAD_BUTTON_DOWN},   {9, MSG_PADBUTTON, PAD_BUTTON_DOWN},
+            {12, MSG_PADBUTTON, PAD_BUTTON_CHOOSE}, {18, MSG_PADBUTTON, PAD_BUTTON_MENU},
+            {22, MSG_PADBUTTON, PAD_BUTTON_MENU},  {25, MSG_JOY1MOVE, RIGHT}, // held over as it opens: nothing
+            {28, MSG_JOY1MOVE, REST},               {31, MSG_JOY1MOVE, RIGHT},
+            {34, MSG_JOY1MOVE, REST},               {37, MSG_JOY1MOVE, BACK},
+            {40, MSG_JOY1MOVE, REST},               {43, MSG_JOY1MOVE, BACK},
+            {46, MSG_JOY1MOVE, REST},               {49, MSG_JOY1MOVE, BACK},
+            {52, MSG_JOY1MOVE, REST},               {55, MSG_JOY1MOVE, FORWARD},
+            {58, MSG_JOY1MOVE, REST},               {61, MSG_JOY1MOVE, RIGHT},
+            {64, MSG_JOY1MOVE, REST},
+        };
+        for (const auto& step : SCRIPT)
+            if (step.at == at)
+                step.id == MSG_PADBUTTON ? Inject(step.id, (uintptr_t)step.value, 0) : Inject(step.id, 0, step.value);
+        if (at == 16)
+            shadowByPad = g_aids.shadow;
+        if (at == 20)
+            closedByPad = !MenuOpen();
+        if (at == 68) {
+            shadowOffByStick = !g_aids.shadow && MenuOpen() && g_menu.page == PAGE_AIDS;
+            Quit();
+        }
+    });
+    EXPECT_TRUE(shadowByPad);
+    EXPECT_TRUE(closedByPad);
+    EXPECT_TRUE(shadowOffByStick) << "page " << g_menu.page << ", entry " << g_menu.selected;
+}
+
+} // namespace
