@@ -1,4 +1,4 @@
-// What the aids say on screen: the trainer beside the readouts, its flare
+// What the aids say on screen: the trainer beside the readouts, its approach
 // cue, and slow motion whenever it is on.
 #include <GL/gl.h>
 
@@ -9,7 +9,7 @@
 void DrawAidLabels(const Aircraft& aircraft, bool flying, bool hudVisible)
 {
     bool trainerLabel = g_aids.trainer && hudVisible;
-    bool cue = FlareCueShowing(aircraft, flying);
+    const char* cue = ApproachCueText(ApproachCueNow(aircraft, flying));
     if (!trainerLabel && !cue && !g_aids.slowMotion)
         return;
     glDisable(GL_TEXTURE_2D);
@@ -19,6 +19,6 @@ void DrawAidLabels(const Aircraft& aircraft, bool flying, bool hudVisible)
     if (g_aids.slowMotion)
         DrawScreenText(260, 520, "Slow motion: half speed");
     if (cue)
-        DrawScreenText(330, 200, "FLARE: hold Down");
+        DrawScreenText(330, 200, "%s", cue);
     glEnable(GL_TEXTURE_2D);
 }

@@ -75,9 +75,15 @@ void RestorePilotInputs(Aircraft& aircraft);
 const float TRAINER_BANK_LIMIT = 45;  // degrees either way
 const float TRAINER_PITCH_LIMIT = 30; // degrees either way
 
-// The approach cue: true on a glide with the engine off when, from the height
-// above the ground and the sink rate, Down should be held now.
-bool FlareCueShowing(const Aircraft& aircraft, bool flying);
+// The approach cue, from the height above the ground, the sink rate and the
+// airspeed, on a descent with the wings near level: the engine should be cut
+// now (it is still on, the ground is a few seconds away); the model glides
+// too fast for a flare and wants a little Down first; or, with the engine
+// off, Down should be held now for the flare.
+enum ApproachCue { CUE_NONE, CUE_CUT, CUE_TOO_FAST, CUE_FLARE };
+ApproachCue ApproachCueNow(const Aircraft& aircraft, bool flying);
+bool FlareCueShowing(const Aircraft& aircraft, bool flying); // the flare's, CUE_FLARE
+const char* ApproachCueText(ApproachCue cue);                // null for CUE_NONE
 
 // ---- Slow motion: the clock rate the frame timer scales its step by.
 float ClockRate(); // 0.5 in slow motion, else 1

@@ -37,6 +37,14 @@ static const float TURN_PULL = 20;
 static const float FLARE_HEIGHT = 0;            // ft
 static const float FLARE_LEAD_TIME = 1.6f;      // s
 static const float CUE_STEEPEST_BANK = 20;      // degrees; steeper is no straight approach
+// Speed: a flare turns the glide's speed into the touchdown's, and no more.
+// Descending with the engine on, the motor must be off this long before the
+// ground for the speed to fall back to the glide's; gliding faster than the
+// flare can bleed, the model must be slowed first with a little Down, from
+// as early before the flare's moment.
+static const float CUT_LEAD_TIME = 5;           // s of the sink before the ground
+static const float FASTEST_FLARE_SPEED = 33;    // ft/s, 22.5 mph
+static const float SLOWING_LEAD_TIME = 3;       // s of the sink before the ground
 
 static float s_pilotAileron, s_pilotElevator;
 static bool s_aided; // the aircraft holds the aided inputs
@@ -120,16 +128,38 @@ void RestorePilotInputs(Aircraft& aircraft)
     s_aided = false;
 }
 
-bool FlareCueShowing(const Aircraft& aircraft, bool flying)
+ApproachCue ApproachCueNow(const Aircraft& aircraft, bool flying)
 {
-    if (!g_aids.trainer || !flying || aircraft.thrust > 0)
-        return false;
+    if (!g_aids.trainer || !flying)
+        return CUE_NONE;
     const Vector3& p = aircraft.position;
     float height = p.y - DrawnGroundHeight(g_heightMap, p.x, p.z);
     float sink = -aircraft.velocity.y;
     if (!(sink > 0) || std::fabs(BankDegrees(aircraft)) > CUE_STEEPEST_BANK)
-        return false;
-    return height <= FLARE_HEIGHT + sink * FLARE_LEAD_TIME;
+        return CUE_NONE;
+    if (aircraft.thrust > 0)
+        return height <= sink * CUT_LEAD_TIME ? CUE_CUT : CUE_NONE;
+    if (height <= FLARE_HEIGHT + sink * FLARE_LEAD_TIME)
+        return CUE_FLARE;
+    if (aircraft.speed > FASTEST_FLARE_SPEED && height <= sink * SLOWING_LEAD_TIME)
+        return CUE_TOO_FAST;
+    return CUE_NONE;
+}
+
+bool FlareCueShowing(const Aircraft& aircraft, bool flying) { return ApproachCueNow(aircraft, flying) == CUE_FLARE; }
+
+const char* ApproachCueText(ApproachCue cue)
+{
+    switch (cue) {
+    case CUE_CUT:
+        return "CUT: press 1";
+    case CUE_TOO_FAST:
+        return "TOO FAST: tap Down";
+    case CUE_FLARE:
+        return "FLARE: hold Down";
+    default:
+        return nullptr;
+    }
 }
 
 void ReadTrainerMemory(TrainerMemory* memory)

@@ -156,3 +156,63 @@ TEST_F(Trainer, TheFlareCueShowsWhenDueAndDownFromThereLands)
 }
 
 } // namespace
+
+namespace {
+
+// The approach cue from the height above the ground, the sink, the airspeed,
+// the bank and the engine, over the runway; with the trainer off or the model
+// not flying there is none.
+struct CueCase {
+    const char* what;
+    bool trainer, flying, engine;
+    float height, sink, speed, bank; // ft above the ground, ft/s down, ft/s, degrees
+    ApproachCue cue;
+};
+
+const CueCase CUE_CASES[] = {
+    {"trainer off", false, true, false, 14, 10, 30, 0, CUE_NONE},
+    {"not flying", true, false, false, 14, 10, 30, 0, CUE_NONE},
+    {"climbing", true, true, true, 14, -3, 30, 0, CUE_NONE},
+    {"banked in a turn", true, true, false, 14, 10, 30, 30, CUE_NONE},
+    {"engine on, ground far", true, true, true, 60, 10, 35, 0, CUE_NONE},
+    {"engine on, ground 4 s away", true, true, true, 40, 10, 35, 0, CUE_CUT},
+    {"engine on at flare height", true, true, true, 14, 10, 35, 0, CUE_CUT},
+    {"gliding fast, ground far", true, true, false, 40, 10, 40, 0, CUE_NONE},
+    {"gliding fast, 2.5 s from the ground", true, true, false, 25, 10, 40, 0, CUE_TOO_FAST},
+    {"gliding at the glide's speed, 2.5 s from the ground", true, true, false, 25, 10, 31, 0, CUE_NONE},
+    {"fast at the flare's moment", true, true, false, 14, 10, 40, 0, CUE_FLARE},
+    {"the flare's moment", true, true, false, 14, 10, 31, 0, CUE_FLARE},
+    {"a slow sink near the ground", true, true, false, 7, 4, 31, 0, CUE_NONE},
+};
+
+TEST_F(Trainer, TheApproachCueSaysCutSlowOrFlareFromHeightSinkAndSpeed)
+{
+    for (const CueCase& c : CUE_CASES) {
+        SCOPED_TRACE(c.what);
+        g_aids.trainer = c.trainer;
+        const float x = 320, z = 241;
+        g_aircraft.position = Vector3(x, DrawnGroundHeight(g_heightMap, x, z) + c.height, z);
+        g_aircraft.velocity = Vector3(c.speed, -c.sink, 0);
+        g_aircraft.speed = c.speed;
+        float b = c.bank / DEGREES_PER_RADIAN;
+        g_aircraft.headingAxis = Vector3(1, 0, 0);
+        g_aircraft.wingAxis = Vector3(0, std::sin(b), std::cos(b));
+        g_aircraft.upAxis = Cross(g_aircraft.wingAxis, g_aircraft.headingAxis);
+        g_aircraft.thrust = c.engine ? 0.6f * g_fullThrust : 0;
+        EXPECT_EQ(ApproachCueNow(g_aircraft, c.flying), c.cue);
+        EXPECT_EQ(FlareCueShowing(g_aircraft, c.flying), c.cue == CUE_FLARE);
+    }
+}
+
+TEST_F(Trainer, TheCutCueShowsWhereTheFlareCueDoes)
+{
+    Press('T');
+    g_aircraft.position = Vector3(320, DrawnGroundHeight(g_heightMap, 320, 241) + 40, 241);
+    g_aircraft.velocity = Vector3(35, -10, 0);
+    Frame();
+    ASSERT_EQ(ApproachCueNow(g_aircraft, g_flying), CUE_CUT);
+    EXPECT_TRUE(ShowsAt("CUT: press 1", 330, 200));
+    EXPECT_FALSE(Shows("FLARE: hold Down"));
+}
+
+} // namespace
