@@ -198,7 +198,7 @@ static bool WhiteAt(int x, int y)
 
 // The glyph drawn with its baseline origin at window pixel (x, y), or null.
 // Where two glyphs look alike (I and l), the one the text before it makes
-// likelier: lower case after a lower-case letter.
+// likelier: lower case after a lower-case letter, spaces between or not.
 static const Glyph* GlyphAt(int x, int y, char before = 0)
 {
     const Glyph* found = nullptr;
@@ -225,7 +225,8 @@ static std::string ReadText(int textX, int textY)
     int x = textX - 1, y = 583 - textY;
     std::string text;
     for (;;) {
-        const Glyph* glyph = GlyphAt(x, y, text.empty() ? 0 : text.back());
+        size_t letter = text.find_last_not_of(' ');
+        const Glyph* glyph = GlyphAt(x, y, letter == std::string::npos ? 0 : text[letter]);
         if (!glyph && !text.empty() && (glyph = GlyphAt(x + s_spaceAdvance, y))) {
             text += ' ';
             x += s_spaceAdvance;
@@ -719,7 +720,7 @@ static const double TAP_MS_PER_DEGREE = 5;
 static const double SHORTEST_TAP_MS = 100, LONGEST_TAP_MS = 300;
 
 struct Hands {
-    double arrowsFreeAt = 0, throttleFreeAt = 0;
+    double arrowsFreeAt = 0, throttleFreeAt = 0, elevatorFreeAt = 0;
     int throttle = 0;
     int holding = 0; // the arrow held through a turn (with the trainer)
 };
@@ -840,9 +841,11 @@ static Try Circuit(const Plan& plan)
             result.value[5] = s_seen.altitude;
             result.value[6] = s_seen.airspeed;
         }
+        if (plan.trainer && !down && s_seen.cue.rfind("TOO FAST", 0) == 0 && Now() >= hands.elevatorFreeAt)
+            hands.elevatorFreeAt = Tap(VKEY_DOWN, Now() + Reaction()) + Reaction();
         bool downNow = plan.trainer ? s_seen.cue.rfind("FLARE", 0) == 0 : cut && s_seen.altitude <= plan.cue;
         if (downNow && !down) {
-            Press(VKEY_DOWN, Now() + Reaction());
+            Press(VKEY_DOWN, std::max(Now() + Reaction(), hands.elevatorFreeAt - Reaction()));
             down = true;
             result.value[0] = s_seen.altitude;
             result.value[1] = s_seen.airspeed;
