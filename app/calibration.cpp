@@ -58,23 +58,11 @@ static bool AnnounceSetup(FILE* out, int joystick, const std::string& device, si
     return canSave;
 }
 
-static void PrintAxis(FILE* out, const char* control, const JoystickAxis& axis)
-{
-    fprintf(out, "  %-8s axis %d, from %d to %d, rest %d%s\n", control, axis.axis, axis.minimum, axis.maximum,
-            axis.rest, axis.reversed ? ", reversed" : "");
-}
-
 static void PrintFound(FILE* out, const JoystickSetup& setup)
 {
     fprintf(out, "Found:\n");
-    PrintAxis(out, "aileron", setup.aileron);
-    PrintAxis(out, "elevator", setup.elevator);
-    if (setup.hasThrottle)
-        fprintf(out, "  throttle axis %d, idle %d, full %d\n", setup.throttle.axis,
-                setup.throttle.reversed ? setup.throttle.maximum : setup.throttle.minimum,
-                setup.throttle.reversed ? setup.throttle.minimum : setup.throttle.maximum);
-    else
-        fprintf(out, "  no throttle stick: keys 1 to 5 set the throttle\n");
+    for (const std::string& line : DescribeFound(setup))
+        fprintf(out, "  %s\n", line.c_str());
 }
 
 int OfferToSave(LineInput& input, FILE* out, const std::string& path, const JoystickSetup& setup, bool canSave)

@@ -3,6 +3,7 @@
 #include "app/shell.h"
 #include "game/frame.h"
 #include "menu/menu.h"
+#include "radio/radio.h"
 #include "replay/replay.h"
 
 static const char* const WINDOW_CLASS_NAME = "Wrenfield";
@@ -52,6 +53,7 @@ static void PresentFrame(const FrameFindings& findings)
     if (findings.title)
         SetWindowTitle(g_window, findings.title);
     SwapFrameBuffers(g_deviceContext);
+    NoteFramePresented();
 }
 
 void RunLoopFrame()

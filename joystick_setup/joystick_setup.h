@@ -99,6 +99,11 @@ int ChooseFlownJoystick(const std::vector<std::string>& attached, const std::str
 // empty when it was not.
 JoystickSetup SetupForDevice(const std::string& name, bool gamePad, const JoystickSetup* file, std::string* note);
 
+// What a set-up found, a line a control: "aileron  axis 2, from -21000 to
+// 23000, rest 1000, reversed", "throttle axis 3, idle -32768, full 32767", or
+// "no throttle stick: keys 1 to 5 set the throttle".
+std::vector<std::string> DescribeFound(const JoystickSetup& setup);
+
 // "right stick aileron and elevator, left stick throttle", or for a joystick
 // flown by axis numbers "aileron on axis 0, elevator on axis 1, throttle on
 // keys 1 to 5".

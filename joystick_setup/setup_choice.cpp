@@ -1,6 +1,9 @@
 // Which setup a device flies with: the defaults, a game pad's, or the
-// file's when it is for that device; and how its controls are described.
+// file's when it is for that device; and how its controls and a set-up's
+// findings are described.
 #include "joystick_setup/joystick_setup.h"
+
+#include <cstdio>
 
 #include "platform/posix/files.h"
 
@@ -62,4 +65,26 @@ std::string DescribeControls(const JoystickSetup& setup)
     if (setup.hasThrottle)
         return controls + ", throttle on axis " + std::to_string(setup.throttle.axis);
     return controls + ", throttle on keys 1 to 5";
+}
+
+static std::string DescribeAxis(const char* control, const JoystickAxis& axis)
+{
+    char line[160];
+    snprintf(line, sizeof line, "%-8s axis %d, from %d to %d, rest %d%s", control, axis.axis, axis.minimum,
+             axis.maximum, axis.rest, axis.reversed ? ", reversed" : "");
+    return line;
+}
+
+std::vector<std::string> DescribeFound(const JoystickSetup& setup)
+{
+    std::vector<std::string> lines = {DescribeAxis("aileron", setup.aileron), DescribeAxis("elevator", setup.elevator)};
+    if (!setup.hasThrottle) {
+        lines.push_back("no throttle stick: keys 1 to 5 set the throttle");
+        return lines;
+    }
+    const JoystickAxis& throttle = setup.throttle;
+    lines.push_back("throttle axis " + std::to_string(throttle.axis) + ", idle " +
+                    std::to_string(throttle.reversed ? throttle.maximum : throttle.minimum) + ", full " +
+                    std::to_string(throttle.reversed ? throttle.minimum : throttle.maximum));
+    return lines;
 }

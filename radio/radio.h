@@ -58,3 +58,31 @@ struct RadioHealth {
 };
 // The figures as the watch has them now (at `now`, ReadMicroseconds).
 RadioHealth JudgeHealth(const RadioWatch& watch, const WatchedSetup& setup, uint64_t now);
+
+// ---- The controls page. The menu opens it and, while it is open, hands it
+// the pilot's steps each frame and draws it in place of its own page.
+struct ControlsPageInput {
+    bool up, down;    // to the entry above or below
+    bool left, right; // a rate, an expo or a pad's mode of the chosen entry, down or up
+    bool choose;      // take the chosen entry
+    bool back;        // the screen before; from the first, out of the page
+};
+// On its first screen, the flown joystick's reports watched; `window` is the
+// one whose joystick is captured again when a setup is saved, so that the
+// new setup flies at once.
+void OpenControlsPage(WindowHandle window);
+// Once a frame while open, before DrawControlsPage: the devices as they are
+// now, the reports since the last frame, then the pilot's step.
+void UpdateControlsPage(const ControlsPageInput& input);
+// Over the scene, laid out for an 800 by 600 window; the GL state is left as
+// it was found.
+void DrawControlsPage();
+// Closed, its reports no longer watched, nothing saved that was not.
+void CloseControlsPage();
+bool ControlsPageOpen();
+// The sticks are being moved for the page (a set-up, the rates' curves, the
+// health): the menu must not step by them meanwhile.
+bool ControlsPageTakesSticks();
+// The main loop, just after each swap: the moment a frame reached the
+// screen, for the stick-to-screen delay.
+void NoteFramePresented();
