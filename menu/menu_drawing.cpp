@@ -1,22 +1,22 @@
 // The menu drawn over the scene: the scene darkened, the page's title, its
-// entries with their states beside them, the chosen one marked, a notice
-// when a choice has something to say, and the menu's own keys at the foot.
+// entries with their states beside them, the chosen one marked, and at the
+// foot the menu's own keys, or a notice when a choice has something to say.
 // Laid out for the 800 by 600 window in the program's own font.
 #include <GL/gl.h>
 
 #include "menu/menu_local.h"
 #include "render/scene.h"
 
-static const float SHADE = 0.65f; // how much of the scene the menu darkens
+static const float SHADE = 0.8f; // how much of the scene the menu darkens
 static const int TITLE_Y = 35;
-static const int FIRST_ENTRY_Y = 70;
-static const int ENTRY_SPACING = 22;
-static const int KEYS_SPACING = 19; // the keys page's rows are many
+// Below the launch prompt's row (y 90), which the scene draws under the menu.
+static const int FIRST_ENTRY_Y = 122;
+static const int ENTRY_SPACING = 20;
+static const int KEYS_SPACING = 18; // the keys page's rows are many
 static const int MARK_X = 60;
 static const int LABEL_X = 80;
 static const int STATE_X = 480;
 static const int KEYS_WORDS_X = 260;
-static const int NOTICE_Y = 550;
 static const int FOOT_Y = 575;
 static const char* const FOOT = "Up / Down, Enter, Left: back, Tab: close    (L flies on)";
 
@@ -76,10 +76,11 @@ void DrawMenu()
         if (!entry.state.empty())
             DrawScreenText(stateX, y, "%s", entry.state.c_str());
     }
-    glColor3f(1, 0.85f, 0.2f);
-    if (!g_menu.notice.empty())
-        DrawScreenText(LABEL_X, NOTICE_Y, "%s", g_menu.notice.c_str());
-    glColor3f(0.7f, 0.7f, 0.7f);
-    DrawScreenText(LABEL_X, FOOT_Y, "%s", FOOT);
+    // A notice takes the foot's row until the page changes.
+    if (g_menu.notice.empty())
+        glColor3f(0.7f, 0.7f, 0.7f);
+    else
+        glColor3f(1, 0.85f, 0.2f);
+    DrawScreenText(LABEL_X, FOOT_Y, "%s", g_menu.notice.empty() ? FOOT : g_menu.notice.c_str());
     glPopAttrib();
 }
