@@ -13,7 +13,7 @@
 source "$(dirname "$0")/harness.sh"
 binary=$(realpath "$1") data=$(realpath "$2")
 [ -d "$data" ] || e2e_fail "no data folder $data"
-for tool in sway swaymsg wtype grim Xwayland xhost jq; do
+for tool in sway swaymsg wtype grim Xwayland xhost jq xdotool setxkbmap; do
     command -v "$tool" >/dev/null || e2e_fail "$tool is not installed"
 done
 SKIPPED=77                 # ctest's mark for a test that could not run here
@@ -121,20 +121,28 @@ title_frames() {
 }
 
 # Keys typed into a Wayland client: through a keyboard of wtype's. Into an
-# X client of this headless XWayland no key arrived, neither wtype's nor
-# xdotool's: that case is flown by nobody, and SIGTERM ends it.
-press_l() { wtype -P l -s 300 -p l; }
-quit_by_escape() { wtype -k Escape; }
-quit_by_sigterm() { kill -s TERM "$E2E_PROGRAM_PID"; }
+# X client: through XTEST, after the X server has been given a whole
+# keymap. In headless sway the only keyboard is a virtual one of wtype's,
+# whose keymap holds just the keys that wtype process types, from keycode 9
+# on, each process its own; SDL's X11 driver reads which keycode is which
+# key once, when it starts, so a key wtype types later reaches the program
+# as whatever key its keycode was then (L as F24), or none.
+press_l_by_wtype() { wtype -P l -s 300 -p l; }
+quit_by_wtype() { wtype -k Escape; }
+press_l_by_xdotool() { xdotool keydown l && sleep 0.3 && xdotool keyup l; }
+quit_by_xdotool() { xdotool key Escape; }
+whole_keymap_for_xdotool() { setxkbmap -layout us 2>/dev/null; }
+whole_keymap_for_wtype() { :; }
 
-# what | SDL_VIDEODRIVER | the window's shell | its app id | flown | how it ends
+# what | SDL_VIDEODRIVER | the window's shell | its app id | typed by
 cases=(
-    "natively||xdg_shell|$APP_ID|flown|escape"
-    "through XWayland, as the user asked|x11|xwayland|null||sigterm"
+    "natively||xdg_shell|$APP_ID|wtype"
+    "through XWayland, as the user asked|x11|xwayland|null|xdotool"
 )
 prompt_area="$((PICTURE_WIDTH / 2))x$((SCREEN_HEIGHT / 4))+$((BAR + PICTURE_WIDTH / 4))+$((SCREEN_HEIGHT / 16))"
 for entry in "${cases[@]}"; do
-    IFS='|' read -r what driver want_shell want_app flown ending <<<"$entry"
+    IFS='|' read -r what driver want_shell want_app typist <<<"$entry"
+    "whole_keymap_for_$typist" || e2e_fail "$what: the X server took no keymap"
     if [ -n "$driver" ]; then
         SDL_VIDEODRIVER=$driver e2e_run_program "$binary" "$data"
     else
@@ -163,14 +171,12 @@ for entry in "${cases[@]}"; do
         [ "$(e2e_brightest "$E2E_WORK_DIR/still.png" "$edge")" != 0 ] || e2e_fail "$what: the picture does not reach $edge"
     done
 
-    if [ -n "$flown" ]; then
-        press_l || e2e_fail "$what: L could not be typed"
-        sleep 2
-        grim "$E2E_WORK_DIR/flying.png" || e2e_fail "$what: grim could not take the screen"
-        [ "$(e2e_text_pixels "$E2E_WORK_DIR/flying.png" "$prompt_area")" -eq 0 ] || e2e_fail "$what: L did not launch"
-        changed=$(e2e_changed_pixels "$E2E_WORK_DIR/still.png" "$E2E_WORK_DIR/flying.png" "${PICTURE_WIDTH}x$SCREEN_HEIGHT+$BAR+0")
-        [ "$changed" -gt 0 ] || e2e_fail "$what: the picture did not change in flight"
-    fi
+    "press_l_by_$typist" || e2e_fail "$what: L could not be typed"
+    sleep 2
+    grim "$E2E_WORK_DIR/flying.png" || e2e_fail "$what: grim could not take the screen"
+    [ "$(e2e_text_pixels "$E2E_WORK_DIR/flying.png" "$prompt_area")" -eq 0 ] || e2e_fail "$what: L did not launch"
+    changed=$(e2e_changed_pixels "$E2E_WORK_DIR/still.png" "$E2E_WORK_DIR/flying.png" "${PICTURE_WIDTH}x$SCREEN_HEIGHT+$BAR+0")
+    [ "$changed" -gt 0 ] || e2e_fail "$what: the picture did not change in flight"
 
     # Hidden (sway's scratchpad) the frames go on at about 60 a second, on
     # a machine that draws fewer in view at a share of those: natively the
@@ -186,12 +192,12 @@ for entry in "${cases[@]}"; do
         e2e_fail "$what: $frames frames a second while hidden, not $fewest to $MOST_HIDDEN_FRAMES ($visible in view)"
     swaymsg "[pid=$E2E_PROGRAM_PID] scratchpad show" >/dev/null || e2e_fail "$what: the window could not be shown again"
 
-    "quit_by_$ending" || e2e_fail "$what: the program could not be ended by $ending"
+    "quit_by_$typist" || e2e_fail "$what: Escape could not be typed"
     e2e_wait_exit 10
     status=$?
-    [ "$status" -eq 0 ] || e2e_fail "$what: exit status $status after $ending"
+    [ "$status" -eq 0 ] || e2e_fail "$what: exit status $status after Escape"
     ! grep -q '^zephyr:' "$E2E_STDERR" || e2e_fail "$what: lines of ours on standard error: $(grep '^zephyr:' "$E2E_STDERR")"
-    echo "$what: a $shell window, app id $app, full screen at 4:3 between black bars, ${flown:-not flown};" \
-         "$frames frames a second hidden ($visible in view); exit 0 after $ending"
+    echo "$what: a $shell window, app id $app, full screen at 4:3 between black bars, flown (keys by $typist);" \
+         "$frames frames a second hidden ($visible in view); exit 0 after Escape"
 done
-echo "PASS: natively (flown, Escape) and through XWayland, full screen at 4:3, paced while hidden, exit 0"
+echo "PASS: natively and through XWayland, flown, full screen at 4:3, paced while hidden, exit 0 on Escape"
