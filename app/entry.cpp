@@ -1,6 +1,7 @@
 // The spine: the full-screen question, the window, start-up, the message-driven
 // main loop and the shutdown that releases what the window and context hold.
 #include "app/shell.h"
+#include "course/course.h"
 #include "game/frame.h"
 #include "menu/menu.h"
 #include "radio/radio.h"
@@ -73,6 +74,9 @@ void RunLoopFrame()
     StartRecordingFrame();
     findings = RunFrame({nullptr, true, false, menu.keys});
     FinishRecordingFrame(findings);
+    // Only a live attempt counts: a replay's frames never come here.
+    if (findings.lessonEnded)
+        RecordLessonAttempt(g_lesson.lesson, (LessonOutcome)g_lesson.outcome, g_lesson.trainerUsed != 0);
     PresentFrame(findings);
     if (!MenuOpen())
         PollReplayKey();

@@ -1,14 +1,18 @@
-// The command-line options: help, version and the joystick tools, none of
-// which opens a window; --no-sound; the replay of a recorded flight, in
-// the window or checked without one; and a recording's card. With no option
+// The command-line options: help, version, the joystick tools and the
+// course's table, none of which opens a window; --no-sound; a lesson of the
+// course; the replay of a recorded flight, in the window or checked without
+// one; and a recording's card. With no option
 // the program flies as always.
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
 #include "app/joystick_tools.h"
 #include "app/shell.h"
+#include "course/course.h"
 #include "game/frame.h"
+#include "platform/posix/files.h"
 #include "replay/replay.h"
 
 static const char* const HELP =
@@ -16,6 +20,7 @@ static const char* const HELP =
     "       zephyr --replay FILE [--check]\n"
     "       zephyr --card FILE\n"
     "       zephyr --bests\n"
+    "       zephyr --lesson N\n"
     "Flies a radio-controlled model flying wing. Zephyr.ini, Terrain.raw and the\n"
     "pictures are read from the working folder.\n"
     "\n"
@@ -30,6 +35,12 @@ static const char* const HELP =
     "                (~/.config/zephyr/joystick.ini), which also takes a rate and\n"
     "                an expo for the aileron and the elevator\n"
     "  --no-sound    fly with the sound off (M turns it on)\n"
+    "  --lesson N    fly lesson N (1 to 7) of the course, from straight and level\n"
+    "                to a race lap; R flies it again, L launches as ever\n"
+    "  --lessons     list the course's lessons with each one's best result and\n"
+    "                attempts, kept in $XDG_STATE_HOME/zephyr/lessons\n"
+    "                (~/.local/state/zephyr/lessons); solo when every lesson\n"
+    "                passed without the trainer (T)\n"
     "  --replay FILE  fly a recorded flight again in the window, to its verdict\n"
     "  --replay FILE --check\n"
     "                fly it again without a window; print its verdict and final\n"
@@ -89,6 +100,38 @@ static bool HandleReplay(int argc, char** argv, int* exitCode)
     return false;
 }
 
+// --lesson N goes on to the window with the lesson at its start.
+static bool HandleLesson(int argc, char** argv, int* exitCode)
+{
+    char* end = nullptr;
+    long lesson = argc == 3 ? strtol(argv[2], &end, 10) : 0;
+    if (argc < 3)
+        fprintf(stderr, "zephyr: --lesson needs a lesson's number, 1 to %d (zephyr --lessons lists them)\n",
+                LESSON_COUNT);
+    else if (argc > 3)
+        fprintf(stderr, "zephyr: unexpected argument \"%s\" (zephyr --help lists the options)\n", argv[3]);
+    else if (end == argv[2] || *end || lesson < 1 || lesson > LESSON_COUNT)
+        fprintf(stderr, "zephyr: there is no lesson \"%s\": the lessons are 1 to %d (zephyr --lessons lists them)\n",
+                argv[2], LESSON_COUNT);
+    else {
+        g_lessonToStart = (int)lesson;
+        *exitCode = 0;
+        return false;
+    }
+    return true;
+}
+
+static int ShowLessons()
+{
+    std::string path = LessonProgressPath();
+    std::string table = LessonTableText(ReadLessonProgress());
+    if (fputs(table.c_str(), stdout) < 0)
+        return 1;
+    if (path.empty())
+        return printf("(no state folder to keep the results in: %s)\n", UserFolderMissing(USER_STATE).c_str()) < 0;
+    return printf("(kept in %s)\n", path.c_str()) < 0 ? 1 : 0;
+}
+
 static bool HandleCard(int argc, char** argv, int* exitCode)
 {
     if (argc < 3)
@@ -114,6 +157,8 @@ bool HandleCommandLine(int argc, char** argv, int* exitCode)
         return HandleReplay(argc, argv, exitCode);
     if (strcmp(option, "--card") == 0)
         return HandleCard(argc, argv, exitCode);
+    if (strcmp(option, "--lesson") == 0)
+        return HandleLesson(argc, argv, exitCode);
     if (argc > 2)
         fprintf(stderr, "zephyr: unexpected argument \"%s\" (zephyr --help lists the options)\n", argv[2]);
     else if (strcmp(option, "--help") == 0 || strcmp(option, "-h") == 0)
@@ -122,6 +167,8 @@ bool HandleCommandLine(int argc, char** argv, int* exitCode)
         *exitCode = printf("zephyr %s\n", ZEPHYR_VERSION) < 0 ? 1 : 0;
     else if (strcmp(option, "--bests") == 0)
         *exitCode = ShowPersonalBests();
+    else if (strcmp(option, "--lessons") == 0)
+        *exitCode = ShowLessons();
     else if (strcmp(option, "--joysticks") == 0)
         *exitCode = ShowJoysticks();
     else if (strcmp(option, "--calibrate") == 0)

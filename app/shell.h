@@ -63,3 +63,6 @@ extern bool g_soundOn;
 // program start, read from the file at start-up, set by M. --no-sound
 // leaves it alone, so one silent run is not remembered.
 extern bool g_soundChosen;
+// zephyr --lesson N: the lesson start-up puts the model at, 0 for none
+// (the game mode of the settings file). Set by the options before start-up.
+extern int g_lessonToStart;

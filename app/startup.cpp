@@ -22,6 +22,8 @@ static void StartTheWeather()
     LaunchIntoTheWeather(g_aircraft);
 }
 
+int g_lessonToStart = 0;
+
 static const struct {
     int slot;
     const char* fileName;
@@ -56,4 +58,6 @@ void StartUp(WindowHandle window)
     TakePreferences();
     TakePersonalBests();
     StartTheWeather();
+    if (g_lessonToStart)
+        StartLesson(g_lessonToStart);
 }

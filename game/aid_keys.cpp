@@ -19,7 +19,7 @@ void PollAidKeys()
     if (trainer)
         g_aids.trainer = !g_aids.trainer;
     // The race clock runs on the real clock: a race in slow motion would not be one.
-    if (slow && g_raceMode != 1)
+    if (slow && !RaceRulesApply())
         g_aids.slowMotion = !g_aids.slowMotion;
     if (narrower && !g_aids.autoZoom)
         StepHandFieldOfView(true);

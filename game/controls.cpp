@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "aids/aids.h"
+#include "course/course.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
 #include "platform/platform.h"
@@ -147,6 +148,8 @@ void Relaunch()
             pylon.rounded = false;
         }
     }
+    if (g_raceMode == GAME_MODE_COURSE)
+        RestartLesson();
     StopTurning(g_aircraft);
     LaunchIntoTheWeather(g_aircraft);
     ResetTrainer();

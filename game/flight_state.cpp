@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "aids/aids.h"
+#include "course/course.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
 #include "weather/weather.h"
@@ -25,6 +26,7 @@ static_assert(sizeof(TrainerMemory) == 3 * 4, "visit every field of the trainer'
 static_assert(sizeof(AidChoices) == 5, "visit an aid that changes the flight; a seeing aid is the watcher's");
 static_assert(sizeof(Weather) == 5 * 4, "visit every field of the weather");
 static_assert(sizeof(AirState) == 6 * 4, "the air's memory is kept as whole words, with no gaps");
+static_assert(sizeof(LessonState) == 17 * 4, "visit every field of the lesson's judge");
 
 // No value of a flight comes near this, in any of its units (ft, ft/s, lb,
 // degrees, seconds): a start state beyond it is no flight's, and flying it
@@ -158,7 +160,29 @@ static void VisitFlightState(StateWords& words)
     words.Double(g_air.time);
     words.Floats(g_air.gust, sizeof g_air.gust);
     words.Word(&g_air.draws);
+    // After the weather: a recording from before the course ends before
+    // these, and its reader gives them as zeros, which are no lesson.
+    LessonState& lesson = g_lesson;
+    words.IntWithin(lesson.lesson, LESSON_NONE, LESSON_COUNT);
+    words.IntWithin(lesson.stage, 0, 2);
+    words.IntWithin(lesson.outcome, LESSON_FLYING, LESSON_FAILED);
+    words.IntWithin(lesson.reason, REASON_NONE, REASON_COUNT - 1);
+    words.IntWithin(lesson.touchdown, TOUCHDOWN_NONE, TOUCHDOWN_COUNT - 1);
+    words.Float(lesson.figure);
+    words.Float(lesson.clock);
+    words.Float(lesson.stageClock);
+    words.Float(lesson.turned);
+    words.Float(lesson.round);
+    words.Float(lesson.lastHeading);
+    words.Float(lesson.lastBearing);
+    words.IntWithin(lesson.firstCircle, -1, 1);
+    words.IntWithin(lesson.trainerUsed, 0, 1);
+    words.IntWithin(lesson.seen, 0, 1);
+    words.Float(lesson.touchX);
+    words.Float(lesson.touchZ);
 }
+
+size_t FlightStateWordsBeforeCourse() { return FlightStateWords() - sizeof(LessonState) / 4; }
 
 void SaveFlightState(std::vector<uint32_t>* words)
 {

@@ -200,6 +200,7 @@ struct FrameFindings {
     bool raceComplete;                   // racing, ten laps were counted before this frame
     bool launched;                       // L was held in this frame before any launch
     bool relaunched;                     // R was held: the model is back at the launch
+    bool lessonEnded;                    // in the course, the lesson's judge ended it in this frame
     const char* title;                   // the window title's new text, or null
     const FrameInput* input;             // every answer the devices gave the frame
 };
@@ -224,6 +225,26 @@ float ViewerDistance(const Aircraft& aircraft);
 // away; 0 in view 3, whose eye rides with it.
 float ViewerClosingSpeed(const Aircraft& aircraft);
 
+// ---- The course (course/): a lesson's start, its restart and its judge in the frame.
+// Lesson n (1 to LESSON_COUNT) in the course's mode, the model at its start
+// waiting for L: zephyr --lesson N and the menu call it between frames.
+void StartLesson(int lesson);
+// Relaunch's part in the course: the lesson's start and a fresh attempt.
+void RestartLesson();
+// Back to the mode the course was entered from, the model at its launch point.
+void LeaveCourse();
+// Whether the race's rules run: the race, or the course's race lap.
+bool RaceRulesApply();
+// After the frame's other steps: the lesson judged on what they found; true,
+// the flight ended, in the frame the lesson ends.
+bool JudgeLessonFrame(const Judgement& judgement);
+// The lesson ended above the ground, on the judge's word, with no verdict of
+// the ground's to draw: nothing to debrief.
+bool LessonEndedInTheAir();
+// The lesson's result as the screen shows it ("PASSED", "FAILED: ..."); empty
+// outside the course or while a lesson is flown.
+std::string LessonVerdict();
+
 // ---- The flight state: every value a frame reads that an earlier frame
 // wrote, as words: the aircraft record, the physics step and the frame
 // timer's count, the game flags (the view and the readouts excepted), the
@@ -233,6 +254,9 @@ void SaveFlightState(std::vector<uint32_t>* words);
 // False, with nothing changed, when the words are not this build's count.
 bool RestoreFlightState(const std::vector<uint32_t>& words);
 size_t FlightStateWords();
+// The count of a recording's start state from before the course, which
+// lacked the lesson's words (their zeros are no lesson).
+size_t FlightStateWordsBeforeCourse();
 // Whether words from outside (a recording's start state) can be flown: this
 // build's count, and every number in them finite and within what a flight
 // holds. Nothing is changed.

@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 
 #include "aids/aids.h"
+#include "course/course.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
 #include "platform/tape/tape.h"
@@ -23,7 +24,7 @@ static void SetView(const Aircraft& aircraft)
     if (g_viewMode == 1)
         gluLookAt(VIEW1_EYE.x, VIEW1_EYE.y, VIEW1_EYE.z, target.x, target.y, target.z, 0, 1, 0);
     if (g_viewMode == 2) {
-        const Vector3& eye = g_raceMode == 1 ? VIEW2_EYE_RACE : VIEW2_EYE_FREE_FLIGHT;
+        const Vector3& eye = RaceRulesApply() ? VIEW2_EYE_RACE : VIEW2_EYE_FREE_FLIGHT;
         gluLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, 0, 1, 0);
     }
     if (g_viewMode == 3) {
@@ -34,7 +35,7 @@ static void SetView(const Aircraft& aircraft)
     }
 }
 
-static const Vector3& FixedEye() { return g_viewMode == 1 ? VIEW1_EYE : g_raceMode == 1 ? VIEW2_EYE_RACE : VIEW2_EYE_FREE_FLIGHT; }
+static const Vector3& FixedEye() { return g_viewMode == 1 ? VIEW1_EYE : RaceRulesApply() ? VIEW2_EYE_RACE : VIEW2_EYE_FREE_FLIGHT; }
 
 // View 3's eye rides 2 ft ahead of the reference point.
 float ViewerDistance(const Aircraft& aircraft)
@@ -80,13 +81,14 @@ static FrameFindings AdvanceFrame()
     RestorePilotInputs(aircraft);
     if (!g_joystickEnabled)
         ClearControlInputs(aircraft);
-    if (g_raceMode == 1) {
+    if (RaceRulesApply()) {
         findings.pylonLights[0] = UpdatePylon(g_pylons[0], aircraft);
         findings.pylonLights[1] = UpdatePylon(g_pylons[1], aircraft);
         float lapsBefore = g_laps;
         findings.raceComplete = UpdateRace();
         NoteLapTimes(lapsBefore);
     }
+    findings.lessonEnded = JudgeLessonFrame(findings.judgement);
     return findings;
 }
 
@@ -102,12 +104,14 @@ static void DrawScene(const Aircraft& aircraft)
     DrawTerrain(g_heightMap);
     DrawSkyBox(500, 0, 500, 2000, 2000, 2000);
     DrawWindsock(g_heightMap, MeanWind(g_weather));
+    DrawLessonMarks(g_lesson);
 }
 
 static void DrawFindings(const Aircraft& aircraft, const Aircraft& judged, const FrameFindings& findings)
 {
     DrawJudgement(findings.judgement);
-    DrawDebrief(judged);
+    if (!LessonEndedInTheAir())
+        DrawDebrief(judged);
     glPushMatrix();
     glTranslatef(aircraft.position.x, aircraft.position.y, aircraft.position.z);
     DrawAircraftModel(&aircraft);
@@ -119,10 +123,15 @@ static void DrawFindings(const Aircraft& aircraft, const Aircraft& judged, const
     if (g_hudVisible)
         DrawInstruments();
     DrawAidLabels(aircraft, g_flying, g_hudVisible);
-    if (g_raceMode == 1) {
+    if (RaceRulesApply()) {
         DrawPylon(g_pylons[0], findings.pylonLights[0]);
         DrawPylon(g_pylons[1], findings.pylonLights[1]);
         DrawRace(findings.raceComplete);
+    }
+    if (g_raceMode == GAME_MODE_COURSE) {
+        DrawLessonTexts(g_lesson, g_flying);
+        if (!g_flying)
+            DrawLessonTable();
     }
     DrawCloseUp(aircraft, g_viewMode, g_flying, ViewerDistance(aircraft));
 }

@@ -59,7 +59,7 @@ Judgement JudgeGroundContact(const Aircraft& aircraft)
     Judgement judgement = {GroundContactVerdict(aircraft), VERDICT_NONE};
     if (judgement.ground)
         EndFlight();
-    if (g_raceMode == 1 && aircraft.position.y < PYLON_HIT_CEILING) {
+    if (RaceRulesApply() && aircraft.position.y < PYLON_HIT_CEILING) {
         for (const Pylon& pylon : g_pylons) {
             if (!IsInsidePylonHitBox(pylon, aircraft))
                 continue;

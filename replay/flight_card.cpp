@@ -8,6 +8,7 @@
 #include <ctime>
 #include <sys/stat.h>
 
+#include "course/course.h"
 #include "game/frame.h"
 #include "replay/replay.h"
 
@@ -82,7 +83,8 @@ int ShowFlightCard(const char* path)
     bool race = flight.raceMode == 1;
     printf("Flight card of %s\n", BaseName(path).c_str());
     PrintLine("flown", FlightDate(path));
-    PrintLine("mode", race ? "pylon race" : "free flight");
+    bool course = flight.raceMode == GAME_MODE_COURSE;
+    PrintLine("mode", race ? "pylon race" : course ? "the course" : "free flight");
     PrintLine("ended", flight.verdict);
     PrintLine("length", Number(FlightSeconds(flight), "%.1f s") + ", " + std::to_string(flight.frames.size()) + " frames");
     std::string version = "Zephyr " + flight.programVersion;
@@ -96,6 +98,8 @@ int ShowFlightCard(const char* path)
 
     bool flies = PrepareReFlight(path, flight, &problem);
     ReFlight flown = {};
+    if (flies && course && g_lesson.lesson >= 1 && g_lesson.lesson <= LESSON_COUNT)
+        PrintLine("lesson", std::to_string(g_lesson.lesson) + ", " + LESSONS[g_lesson.lesson - 1].name);
     if (flies)
         flown = ReFly(flight);
     if (race) {

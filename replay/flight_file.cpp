@@ -2,6 +2,8 @@
 // with every count checked against what is left before anything is taken.
 #include <cstring>
 
+#include "course/course.h"
+#include "game/frame.h"
 #include "platform/platform.h"
 #include "replay/flight_file.h"
 #include "weather/weather.h"
@@ -16,7 +18,8 @@ static const char END_MARK[4] = {'E', 'N', 'D', '.'};
 // Format 2 names the site after the terrain check; format 1, made before
 // there were other sites, was flown at the delivered field. Format 3 ends
 // its start state with the weather's words; formats 1 and 2, made before
-// the weather, flew in calm air, whose words are all zero.
+// the weather, flew in calm air, whose words are all zero. A start state
+// from before the course lacks the lesson's words at its end: no lesson, zeros.
 static const uint16_t FORMAT_VERSION = 3;
 static const uint16_t FORMAT_BEFORE_SITES = 1;
 static const uint16_t FORMAT_BEFORE_WEATHER = 2;
@@ -307,8 +310,9 @@ bool DecodeFlightRecording(const uint8_t* data, size_t size, FlightRecording* re
                                                                   : "ends inside its header");
     if (!TakeU32(reader, &stateWords))
         return Fail(problem, "ends inside its header");
-    if (raceMode > 1)
-        return Fail(problem, "game mode " + std::to_string(raceMode) + " is neither free flight (0) nor race (1)");
+    if (raceMode > GAME_MODE_COURSE)
+        return Fail(problem, "game mode " + std::to_string(raceMode) +
+                                 " is none of free flight (0), race (1) and the course (2)");
     recording->raceMode = raceMode;
     if (stateWords > (uint32_t)MAX_STATE_WORDS)
         return Fail(problem, "start state of " + std::to_string(stateWords) + " words is beyond the limit of " +
@@ -320,6 +324,8 @@ bool DecodeFlightRecording(const uint8_t* data, size_t size, FlightRecording* re
         TakeU32(reader, &word);
     if (version != FORMAT_VERSION)
         recording->startState.resize(stateWords + WEATHER_WORDS, 0);
+    if (recording->startState.size() == FlightStateWordsBeforeCourse())
+        recording->startState.resize(FlightStateWords(), 0);
     uint32_t frameCount;
     if (!TakeU32(reader, &frameCount))
         return Fail(problem, "ends inside its header");

@@ -62,8 +62,11 @@ static void EndFlight(const char* verdict)
     s_lastFlightRead = false;
 }
 
-const char* FlightVerdict(const FrameFindings& findings)
+std::string FlightVerdict(const FrameFindings& findings)
 {
+    std::string lesson = LessonVerdict();
+    if (!lesson.empty())
+        return lesson;
     return findings.shown ? VerdictText(findings.shown) : "no verdict";
 }
 
@@ -88,7 +91,7 @@ void FinishRecordingFrame(const FrameFindings& findings)
         s_splits[s_lapsCounted++] = g_raceElapsed;
     s_onlyRelaunchHeld = s_onlyRelaunchHeld && findings.relaunched;
     if (g_flightOver)
-        EndFlight(FlightVerdict(findings));
+        EndFlight(FlightVerdict(findings).c_str());
     else if (s_frames.bytes.size() >= LONGEST_RECORDING_BYTES) {
         fprintf(stderr, "zephyr: this flight is recorded up to here: a recording holds at most %zu MB\n",
                 LONGEST_RECORDING_BYTES >> 20);

@@ -22,8 +22,8 @@ bool RecordingFlight();      // a flight is in progress and being recorded
 // The flight that ended last, kept for W; null before any has.
 const FlightRecording* LastFlight();
 // The verdict a recording keeps for the frame that ended its flight: the one
-// the screen showed.
-const char* FlightVerdict(const FrameFindings& findings);
+// the screen showed, or in the course the lesson's result.
+std::string FlightVerdict(const FrameFindings& findings);
 
 // ---- Replaying -------------------------------------------------------------
 // From the flight's start state, after saving the state now to come back to.

@@ -18,7 +18,7 @@ rank() {
     terrain) echo 23 ;;
     platform/*) echo 30 ;;
     render | sound) echo 40 ;;
-    aids | prefs | weather | radio) echo 50 ;;
+    aids | prefs | weather | radio | course) echo 50 ;;
     game) echo 60 ;;
     replay) echo 70 ;;
     menu) echo 80 ;;

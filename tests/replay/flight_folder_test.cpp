@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "course/course.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
 #include "platform/posix/files.h"
@@ -380,9 +381,11 @@ TEST_F(FlightFolderTest, AStartStateNoFlightHoldsIsRefusedWhenRead)
         EXPECT_FALSE(Load(poisoned, &problem));
         EXPECT_EQ("its start holds a number that is no flight's: not finite, or far beyond any flight's", problem);
     }
-    // The weather's eleven words close the state: a wind, a bearing or gusts
-    // that no preferences choose, or an air clock that is no number.
-    const size_t weather = recording.startState.size() - (sizeof(Weather) + sizeof(AirState)) / 4;
+    // The weather's eleven words come before the lesson's, which close the
+    // state: a wind, a bearing or gusts that no preferences choose, or an air
+    // clock that is no number.
+    const size_t lesson = recording.startState.size() - sizeof(LessonState) / 4;
+    const size_t weather = lesson - (sizeof(Weather) + sizeof(AirState)) / 4;
     auto Bits = [](float value) {
         uint32_t bits;
         memcpy(&bits, &value, 4);
@@ -398,9 +401,17 @@ TEST_F(FlightFolderTest, AStartStateNoFlightHoldsIsRefusedWhenRead)
         {weather + 2, 101},               // gusts beyond 100
         {weather + 2, 0xFFFFFFFFu},       // gusts of -1
         {weather + 6, 0x7FF80000u},       // the air's clock a NaN (its high word)
+        {lesson, 8},                      // a lesson beyond the seventh
+        {lesson, 0xFFFFFFFFu},            // lesson -1
+        {lesson + 1, 3},                  // a stage no lesson has
+        {lesson + 2, 3},                  // an outcome beyond failed
+        {lesson + 3, REASON_COUNT},       // a reason of no kind
+        {lesson + 4, TOUCHDOWN_COUNT},    // a touchdown of no kind
+        {lesson + 6, Bits(INFINITY)},     // the lesson's clock
+        {lesson + 12, 2},                 // the eight's first circle neither way
     };
     for (const auto& c : WEATHER_CASES) {
-        SCOPED_TRACE("weather word " + std::to_string(c.word - weather));
+        SCOPED_TRACE("closing word " + std::to_string(c.word - weather));
         FlightRecording poisoned = recording;
         poisoned.startState[c.word] = c.bits;
         EXPECT_FALSE(Load(poisoned, &problem));

@@ -1,0 +1,181 @@
+// Lessons flown through the program's own frames on the delivered field: the
+// start each lesson gives, the judge ending the flight with its words on
+// screen, R for a fresh attempt, and a recorded attempt flown again to the
+// same result. Pilots that read the model's state stand in for a person.
+#include "course_fixture.h"
+#include "replay/replay.h"
+
+namespace {
+
+struct LessonFrames : CourseFrames {
+    bool ShowsStarting(const std::string& start) const
+    {
+        for (const DrawnText& drawn : texts)
+            if (drawn.text.compare(0, start.size(), start) == 0)
+                return true;
+        return false;
+    }
+};
+
+// Height above the ground under the model, ft.
+float Height()
+{
+    return g_aircraft.position.y - TerrainHeightAt(g_heightMap, (int)g_aircraft.position.x, (int)g_aircraft.position.z);
+}
+
+struct Attempt {
+    int lesson;
+    std::function<std::vector<int>(int frame)> keys; // from the launch on
+    const char* result;
+};
+
+// Hold `key` all through; or nothing.
+std::function<std::vector<int>(int)> Holding(std::vector<int> keys)
+{
+    return [keys](int) { return keys; };
+}
+// The throttle at `power` (a key 1 to 5), then the motor off and Down held
+// once the model is below `below` ft above the ground.
+std::function<std::vector<int>(int)> Flaring(float below, int power = '1')
+{
+    return [below, power](int) {
+        return Height() < below ? std::vector<int>{'1', VKEY_DOWN} : std::vector<int>{power};
+    };
+}
+
+class LessonAttempts : public CourseFrames, public ::testing::WithParamInterface<Attempt> {};
+
+TEST_P(LessonAttempts, EndWithTheJudgesWords)
+{
+    const Attempt& attempt = GetParam();
+    StartLesson(attempt.lesson);
+    Step({});
+    Step({'L'});
+    for (int frame = 0; frame < 60 * 200 && !g_flightOver; ++frame)
+        Step(attempt.keys(frame));
+    ASSERT_TRUE(g_flightOver);
+    EXPECT_FALSE(g_flying);
+    EXPECT_EQ(attempt.result, LessonVerdict());
+}
+
+const Attempt ATTEMPTS[] = {
+    {LESSON_STRAIGHT_AND_LEVEL, Holding({'3'}), "PASSED"},
+    {LESSON_STRAIGHT_AND_LEVEL, Holding({}), "FAILED: height rose to 50.2 ft (max 50)"},
+    {LESSON_STRAIGHT_AND_LEVEL, Holding({'1'}), "FAILED: height fell to 29.9 ft (min 30)"},
+    // Hands off at 60 percent the model spirals into the hills at 30 ft.
+    {LESSON_TURNS, Holding({}), "FAILED: touched down before the lesson was done"},
+    {LESSON_TURNS, Holding({'1'}), "FAILED: height fell to 24.8 ft in the left turn (min 25)"},
+    {LESSON_CIRCUIT, Holding({}), "FAILED: height rose to 70.2 ft on the circuit (max 70)"},
+    {LESSON_SPOT_LANDING, Flaring(18), "PASSED"},
+    {LESSON_SPOT_LANDING, Flaring(4, '2'), "FAILED: landed 115 ft past the box"},
+    {LESSON_SPOT_LANDING, Holding({}), "FAILED: landed too fast"},
+    {LESSON_DEADSTICK, Flaring(10), "PASSED"},
+    {LESSON_DEADSTICK, Holding({'2'}), "FAILED: the motor was run (keep it off)"},
+    {LESSON_DEADSTICK, Flaring(20), "FAILED: came down too steeply"},
+    {LESSON_RACE_LAP, Holding({'1'}), "FAILED: touched down before the lesson was done"},
+    {LESSON_RACE_LAP, Holding({'5'}), "FAILED: no lap in 45 s (45.0 s flown)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Delivered, LessonAttempts, ::testing::ValuesIn(ATTEMPTS));
+
+TEST_F(LessonFrames, ALessonWaitsAtItsStartWithItsGoalShown)
+{
+    for (int lesson = 1; lesson <= LESSON_COUNT; ++lesson) {
+        SCOPED_TRACE(lesson);
+        StartLesson(lesson);
+        const LessonStart& start = LESSONS[lesson - 1].start;
+        EXPECT_EQ(GAME_MODE_COURSE, g_raceMode);
+        EXPECT_EQ(start.view, g_viewMode);
+        EXPECT_FALSE(g_flying);
+        EXPECT_FLOAT_EQ(g_fullThrust * start.throttle, g_aircraft.thrust);
+        Frame();
+        EXPECT_FLOAT_EQ(start.x, g_aircraft.position.x); // waiting for L
+        EXPECT_FLOAT_EQ(start.y, g_aircraft.position.y);
+        EXPECT_TRUE(ShowsAt(LESSONS[lesson - 1].goal, 20, 580));
+        EXPECT_TRUE(Shows("Press L to launch or continue"));
+        EXPECT_TRUE(ShowsStarting(std::string("1. ") + LESSONS[0].name + ": "));
+        EXPECT_TRUE(ShowsStarting("Solo: "));
+        EXPECT_EQ(RaceRulesApply(), lesson == LESSON_RACE_LAP);
+    }
+}
+
+TEST_F(LessonFrames, TheResultEndsTheFlightAndRStartsAFreshAttempt)
+{
+    StartLesson(LESSON_STRAIGHT_AND_LEVEL);
+    Frame({'L'});
+    bool ended = false;
+    for (int frame = 0; frame < 60 * 20 && !g_flightOver; ++frame) {
+        Step({'5'});
+        ended = ended || findings.lessonEnded;
+    }
+    EXPECT_TRUE(ended);
+    Frame();
+    EXPECT_EQ("FAILED: height rose to 50.2 ft (max 50)", LessonVerdict());
+    EXPECT_TRUE(ShowsAt(LessonVerdict(), 200, 30));
+    EXPECT_TRUE(ShowsAt("Press R to re-launch", 320, 70));
+    EXPECT_FALSE(Shows("pylon hit")); // no touchdown to debrief
+    EXPECT_FALSE(findings.lessonEnded); // once
+    Frame({'R'});
+    EXPECT_TRUE(g_flying);
+    EXPECT_EQ(LESSON_FLYING, g_lesson.outcome);
+    EXPECT_EQ(LESSON_STRAIGHT_AND_LEVEL, g_lesson.lesson);
+    EXPECT_NEAR(LESSONS[0].start.x, g_aircraft.position.x, 1.0f);
+    Frame();
+    EXPECT_TRUE(ShowsAt("level for 0 of 8 s", 20, 560));
+}
+
+TEST_F(LessonFrames, ALandingLessonKeepsItsDebrief)
+{
+    StartLesson(LESSON_SPOT_LANDING);
+    Frame({'L'});
+    for (int frame = 0; frame < 60 * 20 && !g_flightOver; ++frame)
+        Step({});
+    Frame();
+    EXPECT_TRUE(Shows("FAILED: landed too fast"));
+    EXPECT_TRUE(Shows("CRASH! -- Airspeed too high"));
+    EXPECT_TRUE(ShowsStarting("23.7 mph (max 18), ")); // the touchdown's debrief line: "23.7 mph (max 18), ..."
+}
+
+TEST_F(LessonFrames, LeavingTheCourseGoesBackToTheModeItWasEnteredFrom)
+{
+    StartLesson(LESSON_RACE_LAP);
+    LeaveCourse();
+    EXPECT_EQ(0, g_raceMode);
+    EXPECT_EQ(LESSON_NONE, g_lesson.lesson);
+    EXPECT_FALSE(RaceRulesApply());
+    EXPECT_FLOAT_EQ(300, g_aircraft.position.x);
+}
+
+// The recorder keeps the attempt with its result, and the attempt flown
+// again from its recording comes to the same result, frame for frame. The
+// frame timer runs, as in the program.
+TEST_F(LessonFrames, ARecordedAttemptReFliesToItsResult)
+{
+    SetFrameTimer({0, 0, 1});
+    for (int frame = 0; frame < 70; ++frame)
+        Step({}, false);
+    for (const Attempt& attempt : {ATTEMPTS[0], ATTEMPTS[7]}) {
+        ForgetFlights();
+        StartLesson(attempt.lesson);
+        for (int frame = -1; frame < 60 * 100 && !LastFlight(); ++frame) {
+            StartRecordingFrame();
+            // R, which starts a recording as L does only the first time.
+            Step(frame < 0 ? std::vector<int>{'R'} : attempt.keys(frame), false);
+            FinishRecordingFrame(findings);
+        }
+        ASSERT_TRUE(LastFlight());
+        const FlightRecording flight = *LastFlight();
+        EXPECT_EQ(attempt.result, flight.verdict);
+        EXPECT_EQ(GAME_MODE_COURSE, flight.raceMode);
+        // A program that has since flown something else.
+        LeaveCourse();
+        Step({'R'}, false);
+        g_raceMode = flight.raceMode;
+        ASSERT_TRUE(RestoreFlightState(flight.startState));
+        ReFlight flown = ReFly(flight);
+        EXPECT_TRUE(flown.matches) << flown.verdict << " departs at frame " << flown.departure;
+        EXPECT_EQ(attempt.result, flown.verdict);
+    }
+}
+
+} // namespace
