@@ -24,6 +24,7 @@ float Height()
 }
 
 struct Attempt {
+    const char* name;
     int lesson;
     std::function<std::vector<int>(int frame)> keys; // from the launch on
     const char* result;
@@ -59,24 +60,25 @@ TEST_P(LessonAttempts, EndWithTheJudgesWords)
 }
 
 const Attempt ATTEMPTS[] = {
-    {LESSON_STRAIGHT_AND_LEVEL, Holding({'3'}), "PASSED"},
-    {LESSON_STRAIGHT_AND_LEVEL, Holding({}), "FAILED: height rose to 50.2 ft (max 50)"},
-    {LESSON_STRAIGHT_AND_LEVEL, Holding({'1'}), "FAILED: height fell to 29.9 ft (min 30)"},
+    {"level_at_60_percent", LESSON_STRAIGHT_AND_LEVEL, Holding({'3'}), "PASSED"},
+    {"level_hands_off", LESSON_STRAIGHT_AND_LEVEL, Holding({}), "FAILED: height rose to 50.2 ft (max 50)"},
+    {"level_motor_off", LESSON_STRAIGHT_AND_LEVEL, Holding({'1'}), "FAILED: height fell to 29.9 ft (min 30)"},
     // Hands off at 60 percent the model spirals into the hills at 30 ft.
-    {LESSON_TURNS, Holding({}), "FAILED: touched down before the lesson was done"},
-    {LESSON_TURNS, Holding({'1'}), "FAILED: height fell to 24.8 ft in the left turn (min 25)"},
-    {LESSON_CIRCUIT, Holding({}), "FAILED: height rose to 70.2 ft on the circuit (max 70)"},
-    {LESSON_SPOT_LANDING, Flaring(18), "PASSED"},
-    {LESSON_SPOT_LANDING, Flaring(4, '2'), "FAILED: landed 115 ft past the box"},
-    {LESSON_SPOT_LANDING, Holding({}), "FAILED: landed too fast"},
-    {LESSON_DEADSTICK, Flaring(10), "PASSED"},
-    {LESSON_DEADSTICK, Holding({'2'}), "FAILED: the motor was run (keep it off)"},
-    {LESSON_DEADSTICK, Flaring(20), "FAILED: came down too steeply"},
-    {LESSON_RACE_LAP, Holding({'1'}), "FAILED: touched down before the lesson was done"},
-    {LESSON_RACE_LAP, Holding({'5'}), "FAILED: no lap in 45 s (45.0 s flown)"},
+    {"turns_hands_off", LESSON_TURNS, Holding({}), "FAILED: touched down before the lesson was done"},
+    {"turns_motor_off", LESSON_TURNS, Holding({'1'}), "FAILED: height fell to 24.8 ft in the left turn (min 25)"},
+    {"circuit_hands_off", LESSON_CIRCUIT, Holding({}), "FAILED: height rose to 70.2 ft on the circuit (max 70)"},
+    {"spot_flare_at_18", LESSON_SPOT_LANDING, Flaring(18), "PASSED"},
+    {"spot_with_power", LESSON_SPOT_LANDING, Flaring(4, '2'), "FAILED: landed 115 ft past the box"},
+    {"spot_hands_off", LESSON_SPOT_LANDING, Holding({}), "FAILED: landed too fast"},
+    {"deadstick_flare_at_10", LESSON_DEADSTICK, Flaring(10), "PASSED"},
+    {"deadstick_motor_on", LESSON_DEADSTICK, Holding({'2'}), "FAILED: the motor was run (keep it off)"},
+    {"deadstick_flare_at_20", LESSON_DEADSTICK, Flaring(20), "FAILED: came down too steeply"},
+    {"race_lap_motor_off", LESSON_RACE_LAP, Holding({'1'}), "FAILED: touched down before the lesson was done"},
+    {"race_lap_full_power_straight", LESSON_RACE_LAP, Holding({'5'}), "FAILED: no lap in 45 s (45.0 s flown)"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Delivered, LessonAttempts, ::testing::ValuesIn(ATTEMPTS));
+INSTANTIATE_TEST_SUITE_P(Delivered, LessonAttempts, ::testing::ValuesIn(ATTEMPTS),
+                         [](const ::testing::TestParamInfo<Attempt>& info) { return std::string(info.param.name); });
 
 TEST_F(LessonFrames, ALessonWaitsAtItsStartWithItsGoalShown)
 {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@
 
 #include "aids/aids.h"
 #include "app/shell.h"
+#include "course/course.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
 #include "platform/posix/files.h"
@@ -59,8 +61,9 @@ void Frame(const Controls& controls)
     FinishRecordingFrame(RunFrame({nullptr, false, false}));
 }
 
-// A fresh program in this data folder, in this weather, flown by the script until its verdict.
-std::string Fly(const PilotScript& script, const Weather& weather)
+// A fresh program in this data folder, in this weather (and in a lesson of
+// the course when one is given), flown by the script until its verdict.
+std::string Fly(const PilotScript& script, const Weather& weather, int lesson)
 {
     ResetScriptedPlatform();
     ForgetFlights();
@@ -71,6 +74,7 @@ std::string Fly(const PilotScript& script, const Weather& weather)
     g_flying = g_launched = g_flightOver = g_hudVisible = g_joystickEnabled = g_raceClockRunning = false;
     g_viewMode = 1;
     g_laps = g_raceStartTime = g_raceElapsed = 0;
+    BeginLessonAttempt(LESSON_NONE);
     for (Pylon& pylon : g_pylons)
         pylon = Pylon();
     SetFrameTimer({0, 0, 1});
@@ -80,6 +84,9 @@ std::string Fly(const PilotScript& script, const Weather& weather)
     g_air = AirState();
     LaunchIntoTheWeather(g_aircraft);
     s_clock = 100000;
+    SetClockMilliseconds(s_clock);
+    if (lesson)
+        StartLesson(lesson);
     for (int frame = 0; frame < LONGEST_FLIGHT && !LastFlight(); ++frame)
         Frame(script(frame));
     return LastFlight() ? LastFlight()->verdict : "no verdict";
@@ -213,12 +220,84 @@ PilotScript FlyByStick(int back)
     };
 }
 
+// Up above `altitude` and Down below it, by 2 ft.
+void HoldAltitude(std::vector<int>* keys, float altitude)
+{
+    if (g_aircraft.position.y > altitude + 2)
+        keys->push_back(VKEY_UP);
+    if (g_aircraft.position.y < altitude - 2)
+        keys->push_back(VKEY_DOWN);
+}
+
+// A lesson flown with the trainer on (T while the model waits): `keys` gives
+// each frame's keys from the launch on.
+PilotScript FlyLesson(std::function<std::vector<int>(int flown)> keys, bool trainer = true)
+{
+    return [keys, trainer](int frame) {
+        Controls controls;
+        int flown = frame - WARM_UP_FRAMES;
+        if (flown < 0) {
+            if (trainer && flown == -10)
+                controls.keys = {'T'};
+            return controls;
+        }
+        if (flown < 3) {
+            controls.keys = {'L'};
+            return controls;
+        }
+        controls.keys = keys(flown);
+        return controls;
+    };
+}
+
+// The turns: an arrow held for each, the trainer banking the model 45 deg.
+PilotScript FlyTurns(float altitude)
+{
+    return FlyLesson([altitude](int) {
+        std::vector<int> keys = {g_lesson.stage == 0 ? VKEY_LEFT : VKEY_RIGHT};
+        HoldAltitude(&keys, altitude);
+        return keys;
+    });
+}
+
+// The figure of eight: to the gate, then a circle left and one right.
+PilotScript FlyEight(float altitude, int firstWay)
+{
+    return FlyLesson([altitude, firstWay](int) {
+        std::vector<int> keys;
+        if (g_lesson.stage == 0) {
+            float turn = BearingTo(EIGHT_GATE_X, EIGHT_GATE_Z);
+            if (turn > 8)
+                keys.push_back(VKEY_LEFT);
+            if (turn < -8)
+                keys.push_back(VKEY_RIGHT);
+        } else {
+            bool left = (g_lesson.stage == 1) == (firstWay > 0);
+            keys.push_back(left ? VKEY_LEFT : VKEY_RIGHT);
+        }
+        HoldAltitude(&keys, altitude);
+        return keys;
+    });
+}
+
+// The motor at `power` (keys 1 to 5) until the model is below `below` ft
+// above the ground, then off with Down held.
+PilotScript FlyDown(float below, int power, bool trainer)
+{
+    return FlyLesson(
+        [below, power](int) {
+            return Height() < below ? std::vector<int>{'1', VKEY_DOWN} : std::vector<int>{power};
+        },
+        trainer);
+}
+
 struct Wanted {
     const char* file;
     const char* verdict; // "" for any
     bool race;           // flown with the race settings
     std::function<bool(int attempt, PilotScript* script)> attempt; // false: no more attempts
     Weather weather = {}; // calm unless given; a fixed seed, so the files are the same bytes on every run
+    int lesson = 0;       // a lesson of the course, its result the verdict; 0 none
 };
 
 bool Save(const std::string& folder, const char* file)
@@ -385,6 +464,112 @@ int main(int argc, char** argv)
              return attempt < 40;
          },
          {0, 0, 0, true, 70}},
+        // The course: a pass and a fail of every lesson, flown by pilots that
+        // read the model's state, the trainer on where it helps them.
+        {"lesson-1-pass.zflight", "PASSED", false,
+         [](int attempt, PilotScript* script) {
+             *script = FlyLesson([](int) { return std::vector<int>{'3'}; }, false);
+             return attempt == 0;
+         },
+         {}, LESSON_STRAIGHT_AND_LEVEL},
+        {"lesson-1-fail.zflight", "FAILED: ", false,
+         [](int attempt, PilotScript* script) {
+             *script = FlyLesson([](int) { return std::vector<int>{'5'}; }, false);
+             return attempt == 0;
+         },
+         {}, LESSON_STRAIGHT_AND_LEVEL},
+        {"lesson-2-pass.zflight", "PASSED with the trainer (T)", false,
+         [](int attempt, PilotScript* script) {
+             *script = FlyTurns(45 + attempt * 3);
+             return attempt < 6;
+         },
+         {}, LESSON_TURNS},
+        {"lesson-2-fail.zflight", "FAILED: ", false,
+         [](int attempt, PilotScript* script) {
+             *script = FlyLesson([](int) { return std::vector<int>{VKEY_RIGHT}; });
+             return attempt == 0;
+         },
+         {}, LESSON_TURNS},
+        {"lesson-3-pass.zflight", "PASSED with the trainer (T)", false,
+         [](int attempt, PilotScript* script) {
+             // Out along the runway, right round the field at 60 percent, in again.
+             float out = 550 + attempt % 4 * 30, side = 380 + attempt / 4 % 3 * 20, back = 150 + attempt / 12 % 3 * 30;
+             Waypoints route;
+             route.throttle = '3';
+             route.holdAltitude = 35;
+             route.points = {Vector3(out, 0, 241), Vector3(out, 0, side), Vector3(back, 0, side),
+                             Vector3(back, 0, 241), Vector3(900, 0, 241)};
+             auto passed = std::make_shared<int>(0);
+             auto onFinal = [passed, back]() {
+                 if (*passed == 0 && g_aircraft.position.x < back + 20 && g_aircraft.position.z < 260)
+                     *passed = 1;
+                 return *passed == 1 && g_aircraft.position.x > 230 && g_aircraft.headingAxis.x > 0.9f;
+             };
+             *script = FlyRound(route, onFinal, {'1', VKEY_DOWN});
+             return attempt < 36;
+         },
+         {}, LESSON_CIRCUIT},
+        {"lesson-3-fail.zflight", "FAILED: ", false,
+         [](int attempt, PilotScript* script) {
+             *script = FlyLesson([](int) { return std::vector<int>{}; }, false);
+             return attempt == 0;
+         },
+         {}, LESSON_CIRCUIT},
+        {"lesson-4-pass.zflight", "PASSED with the trainer (T)", false,
+         [](int attempt, PilotScript* script) {
+             *script = FlyEight(45 + attempt / 2 * 3, attempt % 2 ? -1 : 1);
+             return attempt < 8;
+         },
+         {}, LESSON_FIGURE_OF_EIGHT},
+        {"lesson-4-fail.zflight", "FAILED: ", false,
+         [](int attempt, PilotScript* script) {
+             *script = FlyLesson([](int) { return std::vector<int>{'1'}; }, false);
+             return attempt == 0;
+         },
+         {}, LESSON_FIGURE_OF_EIGHT},
+        {"lesson-5-pass.zflight", "PASSED", false,
+         [](int attempt, PilotScript* script) {
+             *script = FlyDown(18 + attempt, '1', false);
+             return attempt < 6;
+         },
+         {}, LESSON_SPOT_LANDING},
+        {"lesson-5-fail.zflight", "FAILED: ", false,
+         [](int attempt, PilotScript* script) {
+             *script = FlyDown(4, '2', false);
+             return attempt == 0;
+         },
+         {}, LESSON_SPOT_LANDING},
+        {"lesson-6-pass.zflight", "PASSED", false,
+         [](int attempt, PilotScript* script) {
+             *script = FlyDown(10 + attempt, '1', false);
+             return attempt < 4;
+         },
+         {}, LESSON_DEADSTICK},
+        {"lesson-6-fail.zflight", "FAILED: ", false,
+         [](int attempt, PilotScript* script) {
+             *script = FlyDown(10, '2', false);
+             return attempt == 0;
+         },
+         {}, LESSON_DEADSTICK},
+        {"lesson-7-pass.zflight", "PASSED with the trainer (T)", false,
+         [](int attempt, PilotScript* script) {
+             Waypoints route;
+             float wide = 30 + attempt % 4 * 10;
+             route.points = {Vector3(270 - wide, 0, 300), Vector3(270 - wide, 0, 350 + wide),
+                             Vector3(600 + wide, 0, 350 + wide), Vector3(600 + wide, 0, 350 - wide),
+                             Vector3(415, 0, 350 - wide), Vector3(300, 0, 350 - wide)};
+             route.reach = 20 + attempt / 4 * 5;
+             route.holdAltitude = 30;
+             *script = FlyRound(route, [] { return false; }, {});
+             return attempt < 16;
+         },
+         {}, LESSON_RACE_LAP},
+        {"lesson-7-fail.zflight", "FAILED: ", false,
+         [](int attempt, PilotScript* script) {
+             *script = FlyLesson([](int) { return std::vector<int>{'1'}; }, false);
+             return attempt == 0;
+         },
+         {}, LESSON_RACE_LAP},
     };
     int missing = 0;
     for (const Wanted& flight : wanted) {
@@ -394,11 +579,12 @@ int main(int argc, char** argv)
         bool found = false;
         bool raceFolder = flight.race && chdir(raceSettings.c_str()) == 0;
         for (int attempt = 0; !found && flight.attempt(attempt, &script); ++attempt) {
-            std::string verdict = Fly(script, flight.weather);
+            std::string verdict = Fly(script, flight.weather, flight.lesson);
             if (getenv("SHOW_ATTEMPTS"))
                 printf("  %s %d: %s laps %g at %g %g %g\n", flight.file, attempt, verdict.c_str(), g_laps,
                        g_aircraft.position.x, g_aircraft.position.y, g_aircraft.position.z);
             found = (verdict == flight.verdict || (!flight.verdict[0] && verdict.rfind("CRASH!", 0) == 0) ||
+                     (flight.lesson && !strcmp(flight.verdict, "FAILED: ") && verdict.rfind("FAILED: ", 0) == 0) ||
                      (!flight.verdict[0] && verdict == "Nice landing!")) &&
                     (!flight.race || g_laps >= 1 || verdict == "CRASH! -- Hit a pylon") && Save(folder, flight.file);
         }
