@@ -69,6 +69,8 @@ void RunLoopFrame()
     MenuRequests menu = UpdateMenu({g_soundOn});
     if (menu.switchSound)
         ToggleSound();
+    if (!menu.site.empty())
+        RememberSite(menu.site);
     if (ReplayShowing())
         return; // a recording chosen in the menu: its frames come from the next pass
     StartRecordingFrame();

@@ -1,7 +1,8 @@
 // The pilot's remembered choices between the preferences file and the aids
 // and the sound: taken at start-up, and written from here alone, when the
 // main loop finds one changed. The site is the one the zephyr launcher was
-// told to fly, in ZEPHYR_SITE; started without one, the remembered site stays.
+// told to fly, in ZEPHYR_SITE, or the one chosen in the menu for the next
+// start; started without either, the remembered site stays.
 #include <cstdlib>
 
 #include "aids/aids.h"
@@ -52,3 +53,5 @@ void RememberChoices()
     WritePreferences(now);
     s_written = now;
 }
+
+void RememberSite(const std::string& site) { s_chosenSite = site; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -41,6 +42,8 @@ void TakePreferences();
 // Main loop, after each turn and once more at the end: a remembered choice
 // that changed is written to the preferences file, from here alone.
 void RememberChoices();
+// A site chosen in the menu: remembered for the next start.
+void RememberSite(const std::string& site);
 
 // ---- The sound: the record each drawn frame hands over, made from what the
 // frame found, and the pilot's switch.

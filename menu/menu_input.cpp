@@ -106,6 +106,10 @@ static void ShowPage(MenuPage page, int selected)
     g_menu.notice.clear();
     if (page == PAGE_FLIGHTS)
         g_menu.flights = NewestFlightPaths(FlightFolder(), FLIGHTS_KEPT);
+    if (page == PAGE_SITE) {
+        g_menu.sites = ListSites();
+        g_menu.flownSite = WorkingSiteName();
+    }
     g_menu.selected = FirstSelectable(PageEntries(), selected);
 }
 
@@ -155,6 +159,17 @@ static void Watch(int flight)
     g_menu.open = false;
 }
 
+// The ground and the pictures are loaded at start-up, and nothing after it:
+// the site changes with the next start, which zephyr.conf tells the launcher.
+static void ChooseSite(int site, MenuRequests* requests)
+{
+    const std::string& name = g_menu.sites[site];
+    requests->site = name;
+    g_menu.chosenSite = name == g_menu.flownSite ? "" : name;
+    g_menu.notice = name == g_menu.flownSite ? "The " + name + " is flown now, and from the next start"
+                                             : "The " + name + " is flown from the next start of zephyr";
+}
+
 static void Choose(const MenuEntry& entry, MenuRequests* requests)
 {
     switch (entry.action) {
@@ -162,6 +177,7 @@ static void Choose(const MenuEntry& entry, MenuRequests* requests)
     case ACTION_KEY: g_menu.keysToPress.push_back(entry.value); break;
     case ACTION_SOUND: requests->switchSound = true; break;
     case ACTION_WATCH: Watch(entry.value); break;
+    case ACTION_SITE: ChooseSite(entry.value, requests); break;
     case ACTION_BACK: GoBack(); break;
     case ACTION_NONE: break;
     }

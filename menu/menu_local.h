@@ -7,7 +7,7 @@
 #include "menu/menu.h"
 #include "platform/tape/tape.h"
 
-enum MenuPage { PAGE_MAIN, PAGE_AIDS, PAGE_VIEW, PAGE_FLIGHTS, PAGE_KEYS, PAGE_COUNT };
+enum MenuPage { PAGE_MAIN, PAGE_AIDS, PAGE_VIEW, PAGE_FLIGHTS, PAGE_SITE, PAGE_KEYS, PAGE_COUNT };
 
 // What one entry does when it is chosen.
 enum EntryAction {
@@ -15,6 +15,7 @@ enum EntryAction {
     ACTION_KEY,   // the next frame sees key `value` pressed
     ACTION_SOUND, // switches the sound
     ACTION_WATCH, // watches flight `value` of the flights page
+    ACTION_SITE,  // chooses site `value` of the site page for the next start
     ACTION_BACK,  // the page before, or out of the menu from the first
     ACTION_NONE,  // a line to read
 };
@@ -35,11 +36,17 @@ struct MenuRecord {
     std::string notice;               // one line under the entries; empty for none
     MenuSurroundings surroundings;    // as the last UpdateMenu was told
     std::vector<std::string> flights; // the flights page's recordings, newest first, read as it opens
+    std::vector<std::string> sites;   // the site page's sites, read as it opens
+    std::string flownSite;            // the working folder's site
+    std::string chosenSite;           // chosen in the menu for the next start; empty for none
 };
 extern MenuRecord g_menu;
 
 // The entries of the page on screen, built afresh from the state they show.
 std::vector<MenuEntry> PageEntries();
 const char* PageTitle(MenuPage page);
+// The sites as the zephyr launcher's --sites lists them: "field", then the
+// folders of the field's sites/ with a height map; none without the launcher.
+std::vector<std::string> ListSites();
 // "2026-05-17 14:03  crash, nose too low" from a recording's file name.
 std::string FlightEntryName(const std::string& path);

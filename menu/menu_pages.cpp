@@ -8,7 +8,8 @@
 #include "game/frame.h"
 #include "menu/menu_local.h"
 
-static const char* const PAGE_TITLES[PAGE_COUNT] = {"Menu", "Aids and sound", "View", "Recorded flights", "Keys"};
+static const char* const PAGE_TITLES[PAGE_COUNT] = {"Menu", "Aids and sound", "View", "Recorded flights", "Site",
+                                                    "Keys"};
 
 const char* PageTitle(MenuPage page) { return PAGE_TITLES[page]; }
 
@@ -34,6 +35,7 @@ static void MainEntries(std::vector<MenuEntry>* entries)
     entries->push_back({"Aids and sound", "", ACTION_PAGE, PAGE_AIDS});
     entries->push_back({"View", ViewName(g_viewMode), ACTION_PAGE, PAGE_VIEW});
     entries->push_back({"Recorded flights", "", ACTION_PAGE, PAGE_FLIGHTS});
+    entries->push_back({"Site", "", ACTION_PAGE, PAGE_SITE});
     entries->push_back({"Keys", "", ACTION_PAGE, PAGE_KEYS});
 }
 
@@ -90,6 +92,17 @@ static void FlightEntries(std::vector<MenuEntry>* entries)
         entries->push_back({FlightEntryName(g_menu.flights[i]), "", ACTION_WATCH, (int)i});
 }
 
+static void SiteEntries(std::vector<MenuEntry>* entries)
+{
+    if (g_menu.sites.empty())
+        entries->push_back({"Sites are chosen with zephyr --site NAME", "", ACTION_NONE, 0});
+    for (size_t i = 0; i < g_menu.sites.size(); i++) {
+        const std::string& site = g_menu.sites[i];
+        const char* state = site == g_menu.chosenSite ? "from the next start" : site == g_menu.flownSite ? "flown now" : "";
+        entries->push_back({site, state, ACTION_SITE, (int)i});
+    }
+}
+
 // The key table's own rows, as --help words them: a row that continues on a
 // second line gives a second entry without keys.
 static void KeyEntries(std::vector<MenuEntry>* entries)
@@ -117,6 +130,7 @@ std::vector<MenuEntry> PageEntries()
     case PAGE_AIDS: AidEntries(&entries); break;
     case PAGE_VIEW: ViewEntries(&entries); break;
     case PAGE_FLIGHTS: FlightEntries(&entries); break;
+    case PAGE_SITE: SiteEntries(&entries); break;
     case PAGE_KEYS: KeyEntries(&entries); break;
     case PAGE_COUNT: break;
     }

@@ -338,4 +338,44 @@ TEST_F(MenuPilot, APadsButtonsAndTheFlyingStickDriveTheMenu)
     EXPECT_TRUE(shadowOffByStick) << "page " << g_menu.page << ", entry " << g_menu.selected;
 }
 
+// The site page lists the sites as the launcher's --sites does, from the
+// field's folder it names; a choice is remembered in zephyr.conf for the
+// next start, and the page says so.
+TEST_F(MenuPilot, ASiteChosenIsRememberedForTheNextStart)
+{
+    std::string share = folder.path + "/share";
+    for (const char* site : {"slope", "woods", "empty"})
+        ASSERT_EQ(0, system(("mkdir -p " + share + "/sites/" + site).c_str()));
+    for (const char* site : {"slope", "woods"})
+        std::ofstream(share + "/sites/" + site + "/Terrain.raw") << "ground";
+    setenv("ZEPHYR_SHARE", share.c_str(), 1);
+    const int open = WARM_UP_FRAMES;
+    std::vector<std::string> listed;
+    std::string fieldState, conf, notice, slopeState;
+    Fly([&](int f) {
+        const int keys[] = {VKEY_TAB, VKEY_DOWN, VKEY_DOWN, VKEY_DOWN, VKEY_RETURN, VKEY_DOWN, VKEY_RETURN};
+        int at = f - open;
+        Hold({});
+        if (at >= 0 && at % 3 == 0 && at / 3 < 7)
+            Hold({keys[at / 3]});
+        if (at == 17) {
+            for (const MenuEntry& entry : PageEntries())
+                listed.push_back(entry.label);
+            fieldState = StateOf("field");
+        }
+        if (at == 25) {
+            conf = FileText(PreferencesPath());
+            notice = g_menu.notice;
+            slopeState = StateOf("slope");
+            Quit();
+        }
+    });
+    unsetenv("ZEPHYR_SHARE");
+    EXPECT_EQ(listed, (std::vector<std::string>{"field", "slope", "woods", "Back"}));
+    EXPECT_EQ(fieldState, "flown now") << "a folder without a Site.txt is the field";
+    EXPECT_NE(conf.find("\nsite = slope\n"), std::string::npos) << conf;
+    EXPECT_EQ(notice, "The slope is flown from the next start of zephyr");
+    EXPECT_EQ(slopeState, "from the next start");
+}
+
 } // namespace

@@ -48,7 +48,7 @@ int TextWidth(unsigned fontBase, const std::string& text)
 }
 
 // Every page at its fullest: twenty flights with the longest verdict, the
-// longest notice, a race (whose slow motion says why it is refused).
+// longest notice, every site, a race (whose slow motion says why it is refused).
 TEST_F(MenuText, EveryPageFitsTheWindowInTheRealFont)
 {
     GLuint realFont = glGenLists(256);
@@ -59,6 +59,9 @@ TEST_F(MenuText, EveryPageFitsTheWindowInTheRealFont)
     g_menu.open = true;
     for (int i = 0; i < FLIGHTS_KEPT; i++)
         g_menu.flights.push_back("/x/2026-12-31_23-59-59_crash-not-in-landing-field-2.zflight");
+    g_menu.sites = {"field", "airfield", "slope", "woods"};
+    g_menu.flownSite = "field";
+    g_menu.chosenSite = "airfield";
     for (int page = 0; page < PAGE_COUNT; page++) {
         g_menu.page = (MenuPage)page;
         g_menu.selected = 0;

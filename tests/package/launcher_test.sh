@@ -31,6 +31,7 @@ make_prefix() {
 pwd -P
 for argument do echo "[$argument]"; done
 [ -z "${STAND_IN_SHOWS_SITE:-}" ] || echo "site ${ZEPHYR_SITE-(none)}"
+[ -z "${STAND_IN_SHOWS_SHARE:-}" ] || echo "share ${ZEPHYR_SHARE-(none)}"
 exit "${STAND_IN_STATUS:-0}"
 EOF
     chmod +x "$prefix/$program_dir/zephyr"
@@ -115,6 +116,9 @@ got=$(STAND_IN_SHOWS_SITE=1 "$prefix/$launcher_dir/zephyr" --site "$work/own/" |
 [ "$got" = "site $own" ] || fail "a folder of one's own told the program \"$got\""
 got=$(ZEPHYR_SITE=stale STAND_IN_SHOWS_SITE=1 "$prefix/$launcher_dir/zephyr" | tail -n1)
 [ "$got" = "site (none)" ] || fail "without --site the program was told \"$got\""
+# The menu finds the sites from the field's folder, whichever site is flown.
+got=$(STAND_IN_SHOWS_SHARE=1 "$prefix/$launcher_dir/zephyr" --site slope --race | tail -n1)
+[ "$got" = "share $share" ] || fail "the program was told the sites' folder as \"$got\""
 printf '# remembered\nsound = on\n  site =  slope  \n' >"$conf"
 got=$(STAND_IN_SHOWS_SITE=1 "$prefix/$launcher_dir/zephyr" --race)
 [ "$got" = "$slope/race"$'\n'"site (none)" ] || fail "the remembered site's race started as"$'\n'"$got"
