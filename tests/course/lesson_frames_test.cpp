@@ -181,3 +181,42 @@ TEST_F(LessonFrames, ARecordedAttemptReFliesToItsResult)
 }
 
 } // namespace
+
+namespace {
+
+// A pilot pressing random keys passes no lesson in 50 tries: every few
+// frames it holds a new random set of the flying keys (the arrows, the
+// throttle keys, the trainer). The seed is fixed, so the tries are the same
+// on every run.
+TEST_F(LessonFrames, RandomKeysPassNoLesson)
+{
+    const int FLYING_KEYS[] = {VKEY_LEFT, VKEY_RIGHT, VKEY_UP, VKEY_DOWN, '1', '2', '3', '4', '5', 'T'};
+    uint32_t seed = 2027;
+    auto Random = [&seed](uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    for (int lesson = 1; lesson <= LESSON_COUNT; ++lesson) {
+        int passes = 0;
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            StartLesson(lesson);
+            Step({});
+            Step({'L'});
+            std::vector<int> held;
+            for (int frame = 0; frame < 60 * 200 && !g_flightOver; ++frame) {
+                if (frame % (6 + Random(30)) == 0) {
+                    held.clear();
+                    for (int key : FLYING_KEYS)
+                        if (Random(4) == 0)
+                            held.push_back(key);
+                }
+                Step(held);
+            }
+            ASSERT_TRUE(g_flightOver) << "lesson " << lesson << " never ended";
+            passes += g_lesson.outcome == LESSON_PASSED;
+        }
+        EXPECT_EQ(0, passes) << "lesson " << lesson;
+    }
+}
+
+} // namespace

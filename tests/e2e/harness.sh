@@ -173,17 +173,18 @@ e2e_stop_display() {
     E2E_XVFB_PID=
 }
 
-# Runs BINARY in DATA_DIR (the program reads its files from the working
+# Runs BINARY in DATA_DIR with the arguments after them, if any (the program reads its files from the working
 # directory); a missing folder is replaced by an empty one. The stop signals
 # start at their defaults, as from a terminal, whatever the tests were started
 # with: the program keeps a signal ignored that it was started with ignored.
 e2e_run_program() {
     local binary=$1 data=$2
+    shift 2
     if ! [ -d "$data" ]; then
         data=$E2E_WORK_DIR/empty-data
         mkdir -p "$data"
     fi
-    (cd "$data" && exec env --default-signal=HUP,INT,TERM "$binary") >"$E2E_STDOUT" 2>"$E2E_STDERR" &
+    (cd "$data" && exec env --default-signal=HUP,INT,TERM "$binary" "$@") >"$E2E_STDOUT" 2>"$E2E_STDERR" &
     E2E_PROGRAM_PID=$!
 }
 
