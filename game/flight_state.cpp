@@ -217,3 +217,19 @@ bool RestoreFlightState(const std::vector<uint32_t>& words) { return ReadFlightS
 
 bool IsFlightState(const std::vector<uint32_t>& words) { return ReadFlightState(words, true); }
 
+// Where the visit puts them: the aircraft, then the physics step, the
+// timer's count and its mark (its clock rate after them is a choice of the
+// pilot's, and stays compared).
+static const size_t FRAME_TIMER_WORDS_AT = sizeof(Aircraft) / 4;
+static const size_t FRAME_TIMER_WORDS = 3;
+
+bool OnlyFrameTimerMoved(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after)
+{
+    if (before.size() != after.size() || before.size() < FRAME_TIMER_WORDS_AT + FRAME_TIMER_WORDS)
+        return false;
+    for (size_t i = 0; i < before.size(); ++i)
+        if (before[i] != after[i] && (i < FRAME_TIMER_WORDS_AT || i >= FRAME_TIMER_WORDS_AT + FRAME_TIMER_WORDS))
+            return false;
+    return true;
+}
+

@@ -261,6 +261,10 @@ size_t FlightStateWordsBeforeCourse();
 // build's count, and every number in them finite and within what a flight
 // holds. Nothing is changed.
 bool IsFlightState(const std::vector<uint32_t>& words);
+// Whether a frame that found the flight state BEFORE and left it AFTER
+// changed nothing of the flight but the physics step and the frame timer's
+// count and mark: a frame of a pause, which a recording need not keep.
+bool OnlyFrameTimerMoved(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after);
 
 // Readouts: airspeed, altitude, vertical speed and trim.
 void DrawInstruments();

@@ -86,7 +86,7 @@ int ShowFlightCard(const char* path)
     bool course = flight.raceMode == GAME_MODE_COURSE;
     PrintLine("mode", race ? "pylon race" : course ? "the course" : "free flight");
     PrintLine("ended", flight.verdict);
-    PrintLine("length", Number(FlightSeconds(flight), "%.1f s") + ", " + std::to_string(flight.frames.size()) + " frames");
+    PrintLine("length", Number(FlightSeconds(flight), "%.1f s") + ", " + std::to_string(FramesFlown(flight)) + " frames");
     std::string version = "Zephyr " + flight.programVersion;
     if (flight.programVersion != ZEPHYR_VERSION)
         version += std::string(" (this is Zephyr ") + ZEPHYR_VERSION + ")";

@@ -1,5 +1,6 @@
 // The flight recording's bytes: written whole at the flight's end, read back
 // with every count checked against what is left before anything is taken.
+#include <cmath>
 #include <cstring>
 
 #include "course/course.h"
@@ -20,9 +21,11 @@ static const char END_MARK[4] = {'E', 'N', 'D', '.'};
 // its start state with the weather's words; formats 1 and 2, made before
 // the weather, flew in calm air, whose words are all zero. A start state
 // from before the course lacks the lesson's words at its end: no lesson, zeros.
-static const uint16_t FORMAT_VERSION = 3;
+// Format 4 may leave a pause's frames out (a paused stretch); earlier ones never did.
+static const uint16_t FORMAT_VERSION = 4;
 static const uint16_t FORMAT_BEFORE_SITES = 1;
 static const uint16_t FORMAT_BEFORE_WEATHER = 2;
+static const uint16_t FORMAT_WITH_STRETCHES = 4;
 static const size_t WEATHER_WORDS = (sizeof(Weather) + sizeof(AirState)) / 4;
 
 static const int CLOCK_COUNT_SHIFT = 0;    // flags bits 0-2
@@ -34,6 +37,14 @@ static const size_t TRAILER_BYTES = sizeof END_MARK + 4;
 // A joystick message's kind byte, its index here.
 static const uint32_t JOYSTICK_MESSAGES[] = {MSG_JOY1MOVE, MSG_JOY1ZMOVE, MSG_JOY1LOST, MSG_PADTHROTTLE};
 static const uint8_t JOYSTICK_KINDS = sizeof JOYSTICK_MESSAGES / sizeof JOYSTICK_MESSAGES[0];
+// Among a frame's messages, last: the paused stretch before it, a count of
+// frames and the timer's three numbers where a message has one word.
+static const uint8_t PAUSED_STRETCH = 0xFF;
+// The frame timer's numbers a stretch may hold: what a timer counting real
+// frames can reach, so that nothing read from a file flies out of range.
+static const float LONGEST_FRAME_TIME = 1;      // s; none (0) before the timer's first second
+static const float MOST_FRAMES_COUNTED = 1e6f;  // in one second
+static const float LATEST_SECOND_MARK = 1e6f;   // s
 
 uint32_t Fnv1a(const void* data, size_t size)
 {
@@ -109,7 +120,10 @@ static void PutFrame(std::vector<uint8_t>& out, const RecordedFrame& frame, bool
     const FrameInput& input = frame.input;
     int clocks = input.clockCount < TAPE_CLOCK_READINGS ? input.clockCount : TAPE_CLOCK_READINGS;
     int moves = input.joystickCount < TAPE_JOYSTICK_MOVES ? input.joystickCount : TAPE_JOYSTICK_MOVES;
-    PutU8(out, (uint8_t)(clocks << CLOCK_COUNT_SHIFT | moves << JOYSTICK_COUNT_SHIFT | (keysChanged ? KEYS_CHANGED : 0)));
+    // A frame that ends a stretch had no message of its own to make room for it.
+    bool stretch = frame.stretch.framesLeftOut > 0 && moves < TAPE_JOYSTICK_MOVES;
+    int entries = moves + (stretch ? 1 : 0);
+    PutU8(out, (uint8_t)(clocks << CLOCK_COUNT_SHIFT | entries << JOYSTICK_COUNT_SHIFT | (keysChanged ? KEYS_CHANGED : 0)));
     if (keysChanged) {
         for (uint64_t word : input.keysDown)
             for (int shift = 0; shift < 64; shift += 8)
@@ -124,16 +138,47 @@ static void PutFrame(std::vector<uint8_t>& out, const RecordedFrame& frame, bool
         PutU8(out, kind);
         PutU32(out, input.joystick[i]);
     }
+    if (stretch) {
+        PutU8(out, PAUSED_STRETCH);
+        PutU32(out, frame.stretch.framesLeftOut);
+        PutFloat(out, frame.stretch.frameTime);
+        PutFloat(out, frame.stretch.framesThisSecond);
+        PutFloat(out, frame.stretch.lastSecondMark);
+    }
     PutU32(out, frame.stateCheck);
 }
 
 void AppendFrame(EncodedFrames* frames, const RecordedFrame& frame)
 {
     bool changed = !SameKeys(frame.input.keysDown, frames->keys);
+    frames->lastAt = frames->bytes.size();
+    frames->keysBefore[0] = frames->keys[0];
+    frames->keysBefore[1] = frames->keys[1];
     PutFrame(frames->bytes, frame, changed);
     frames->keys[0] = frame.input.keysDown[0];
     frames->keys[1] = frame.input.keysDown[1];
     frames->count++;
+}
+
+void ReplaceLastFrame(EncodedFrames* frames, const RecordedFrame& frame)
+{
+    if (frames->count == 0) {
+        AppendFrame(frames, frame);
+        return;
+    }
+    frames->bytes.resize(frames->lastAt);
+    frames->keys[0] = frames->keysBefore[0];
+    frames->keys[1] = frames->keysBefore[1];
+    frames->count--;
+    AppendFrame(frames, frame);
+}
+
+size_t FramesFlown(const FlightRecording& recording)
+{
+    size_t frames = 0;
+    for (const RecordedFrame& frame : recording.frames)
+        frames += 1 + (size_t)frame.stretch.framesLeftOut;
+    return frames;
 }
 
 std::vector<uint8_t> EncodeFlightRecording(const FlightRecording& recording)
@@ -246,8 +291,25 @@ static bool Fail(std::string* problem, const std::string& reason)
     return false;
 }
 
-// False at the end of the bytes, or with *strange set for a joystick message of no known kind.
-static bool TakeFrame(Reader& reader, RecordedFrame* frame, uint64_t (&keys)[TAPE_KEY_WORDS], bool* strange)
+static bool IsWholeNumber(float value) { return value == (float)(int64_t)value; }
+
+// A stretch only as a frame timer counting real frames could leave it.
+static bool TakeStretch(Reader& reader, PausedStretch* stretch, const char** strange)
+{
+    if (!TakeU32(reader, &stretch->framesLeftOut) || !TakeFloat(reader, &stretch->frameTime) ||
+        !TakeFloat(reader, &stretch->framesThisSecond) || !TakeFloat(reader, &stretch->lastSecondMark))
+        return false;
+    bool held = stretch->framesLeftOut > 0 && stretch->frameTime >= 0 && stretch->frameTime <= LONGEST_FRAME_TIME &&
+                stretch->framesThisSecond >= 0 && stretch->framesThisSecond <= MOST_FRAMES_COUNTED &&
+                IsWholeNumber(stretch->framesThisSecond) && std::fabs(stretch->lastSecondMark) <= LATEST_SECOND_MARK;
+    if (!held)
+        *strange = "a paused stretch no frame timer could leave";
+    return held;
+}
+
+// False at the end of the bytes, or with *strange naming what no recording holds.
+static bool TakeFrame(Reader& reader, RecordedFrame* frame, uint64_t (&keys)[TAPE_KEY_WORDS], bool stretches,
+                      const char** strange)
 {
     uint8_t flags;
     if (!TakeU8(reader, &flags))
@@ -270,15 +332,25 @@ static bool TakeFrame(Reader& reader, RecordedFrame* frame, uint64_t (&keys)[TAP
     for (int i = 0; i < input.clockCount; ++i)
         if (!TakeU32(reader, &input.clock[i]))
             return false;
-    for (int i = 0; i < input.joystickCount; ++i) {
+    int entries = input.joystickCount;
+    input.joystickCount = 0;
+    frame->stretch = {};
+    for (int i = 0; i < entries; ++i) {
         uint8_t kind;
-        if (!TakeU8(reader, &kind) || !TakeU32(reader, &input.joystick[i]))
+        if (!TakeU8(reader, &kind))
+            return false;
+        if (kind == PAUSED_STRETCH && stretches && i == entries - 1) {
+            if (!TakeStretch(reader, &frame->stretch, strange))
+                return false;
+            continue;
+        }
+        if (!TakeU32(reader, &input.joystick[input.joystickCount]))
             return false;
         if (kind >= JOYSTICK_KINDS) {
-            *strange = true;
+            *strange = "a joystick message of no known kind";
             return false;
         }
-        input.joystickId[i] = JOYSTICK_MESSAGES[kind];
+        input.joystickId[input.joystickCount++] = JOYSTICK_MESSAGES[kind];
     }
     return TakeU32(reader, &frame->stateCheck);
 }
@@ -292,7 +364,7 @@ bool DecodeFlightRecording(const uint8_t* data, size_t size, FlightRecording* re
     uint16_t version;
     if (!TakeU16(reader, &version))
         return Fail(problem, "ends inside its header");
-    if (version != FORMAT_VERSION && version != FORMAT_BEFORE_SITES && version != FORMAT_BEFORE_WEATHER)
+    if (version < FORMAT_BEFORE_SITES || version > FORMAT_VERSION)
         return Fail(problem, "recording format " + std::to_string(version) + ", this Zephyr reads formats " +
                                  std::to_string(FORMAT_BEFORE_SITES) + " to " + std::to_string(FORMAT_VERSION));
     bool badText;
@@ -322,7 +394,7 @@ bool DecodeFlightRecording(const uint8_t* data, size_t size, FlightRecording* re
     recording->startState.resize(stateWords);
     for (uint32_t& word : recording->startState)
         TakeU32(reader, &word);
-    if (version != FORMAT_VERSION)
+    if (version <= FORMAT_BEFORE_WEATHER)
         recording->startState.resize(stateWords + WEATHER_WORDS, 0);
     if (recording->startState.size() == FlightStateWordsBeforeCourse())
         recording->startState.resize(FlightStateWords(), 0);
@@ -342,9 +414,9 @@ bool DecodeFlightRecording(const uint8_t* data, size_t size, FlightRecording* re
     recording->frames.resize(frameCount);
     uint64_t keys[TAPE_KEY_WORDS] = {0, 0};
     for (uint32_t i = 0; i < frameCount; ++i) {
-        bool strange = false;
-        if (!TakeFrame(reader, &recording->frames[i], keys, &strange))
-            return Fail(problem, (strange ? "a joystick message of no known kind in frame " : "ends inside frame ") +
+        const char* strange = nullptr;
+        if (!TakeFrame(reader, &recording->frames[i], keys, version >= FORMAT_WITH_STRETCHES, &strange))
+            return Fail(problem, (strange ? std::string(strange) + " in frame " : std::string("ends inside frame ")) +
                                      std::to_string(i + 1) + " of " + std::to_string(frameCount));
     }
 

@@ -8,9 +8,19 @@
 
 #include "platform/tape/tape.h"
 
+// The frames of a pause that changed nothing of the flight but the frame
+// timer, left out of a recording: the frame after them stands for them all,
+// with the timer as they left it, so a pause of any length costs one frame.
+struct PausedStretch {
+    uint32_t framesLeftOut; // 0: the frame follows the one before it
+    float frameTime;        // s, the physics step as they left it
+    float framesThisSecond; // the frame timer's count and mark as they left them
+    float lastSecondMark;   // s
+};
 struct RecordedFrame {
     FrameInput input;
-    uint32_t stateCheck; // AircraftCheck of the aircraft after the frame
+    uint32_t stateCheck;        // AircraftCheck of the aircraft after the frame
+    PausedStretch stretch = {}; // the paused frames before it that were left out
 };
 
 // The delivered field's name, the site of a folder without a Site.txt.
@@ -27,6 +37,8 @@ struct FlightRecording {
     float finalPosition[3];           // ft, the aircraft's position after the last frame
     std::vector<RecordedFrame> frames;
 };
+// The frames a recording's flight took, the ones its paused stretches left out included.
+size_t FramesFlown(const FlightRecording& recording);
 
 // The end of a flight that reached no verdict.
 extern const char* const FLIGHT_RELAUNCHED; // the pilot pressed R
@@ -54,9 +66,14 @@ std::vector<uint8_t> EncodeFlightRecording(const FlightRecording& recording);
 struct EncodedFrames {
     std::vector<uint8_t> bytes;
     uint32_t count = 0;
-    uint64_t keys[TAPE_KEY_WORDS] = {0, 0}; // the key set of the last frame appended
+    uint64_t keys[TAPE_KEY_WORDS] = {0, 0};   // the key set of the last frame appended
+    size_t lastAt = 0;                         // where the last frame's bytes start
+    uint64_t keysBefore[TAPE_KEY_WORDS] = {0, 0}; // the key set of the frame before it
 };
 void AppendFrame(EncodedFrames* frames, const RecordedFrame& frame);
+// The last frame appended taken back and FRAME put in its place: how a
+// paused stretch grows without growing the recording.
+void ReplaceLastFrame(EncodedFrames* frames, const RecordedFrame& frame);
 // The file of a recording whose frames were appended as flown; its own
 // frames are not read.
 std::vector<uint8_t> EncodeFlightRecording(const FlightRecording& recording, const EncodedFrames& frames);

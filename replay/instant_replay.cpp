@@ -51,8 +51,17 @@ static void SetKey(FrameInput& input, int virtualKey, bool down)
 }
 
 // Keys that change only what is seen are the watcher's, not the recording's.
+// A frame that ends a paused stretch starts from the timer its left-out
+// frames would have left.
 FrameFindings PlayRecordedFrame(const RecordedFrame& frame, bool draw)
 {
+    if (frame.stretch.framesLeftOut > 0) {
+        FrameTimerState timer = ReadFrameTimer();
+        timer.framesThisSecond = frame.stretch.framesThisSecond;
+        timer.lastSecondMark = frame.stretch.lastSecondMark;
+        SetFrameTimer(timer);
+        g_frameTime = frame.stretch.frameTime;
+    }
     FrameInput input = frame.input;
     for (const KeyBinding& key : KEY_TABLE)
         if (key.use == KEY_WATCHES)

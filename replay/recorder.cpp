@@ -17,6 +17,11 @@ static bool s_recording;
 static bool s_onlyRelaunchHeld;             // every frame of it so far had R held
 static Vector3 s_lastPosition;              // ft, the aircraft after the flight's last frame
 static std::vector<uint32_t> s_beforeFrame; // the flight state before the frame in progress
+static float s_frameTimeBefore;             // s, and its physics step and frame timer
+static FrameTimerState s_timerBefore;
+static std::vector<uint32_t> s_afterFrame;  // the flight state the frame left
+static bool s_pausing;                      // the last frame kept changed only the frame timer
+static uint32_t s_pausedLeftOut;            // frames of the pause the last frame kept stands for
 static std::vector<uint8_t> s_lastFile;     // the file of the last flight that ended, for W
 static FlightRecording s_lastFlight;        // the same, read back when W asks for it
 static bool s_lastFlightRead;
@@ -32,6 +37,7 @@ static void BeginFlight()
     s_flight.startState = s_beforeFrame;
     s_frames = EncodedFrames();
     s_recording = true;
+    s_pausing = false;
     s_onlyRelaunchHeld = true;
     s_lapsCounted = 0;
 }
@@ -70,7 +76,42 @@ std::string FlightVerdict(const FrameFindings& findings)
     return findings.shown ? VerdictText(findings.shown) : "no verdict";
 }
 
-void StartRecordingFrame() { SaveFlightState(&s_beforeFrame); }
+void StartRecordingFrame()
+{
+    SaveFlightState(&s_beforeFrame);
+    s_frameTimeBefore = g_frameTime;
+    s_timerBefore = ReadFrameTimer();
+}
+
+// A frame with the keys of the one before, no joystick message, and nothing
+// of the flight changed but the frame timer: a paused frame, which a replay
+// can pass over when the frame after it starts from the timer it left.
+static bool PausedFrame(const FrameInput& input)
+{
+    if (s_frames.count == 0 || input.joystickCount != 0 || input.keysDown[0] != s_frames.keys[0] ||
+        input.keysDown[1] != s_frames.keys[1])
+        return false;
+    SaveFlightState(&s_afterFrame);
+    return OnlyFrameTimerMoved(s_beforeFrame, s_afterFrame);
+}
+
+// A pause of any length is kept as its last frame, which stands for the
+// ones before it: the recording, and the memory it takes, stay as they were.
+static void KeepFrame(const FrameFindings& findings)
+{
+    RecordedFrame frame = {*findings.input, AircraftCheck()};
+    bool paused = !findings.launched && !findings.relaunched && PausedFrame(frame.input);
+    if (paused && s_pausing) {
+        s_pausedLeftOut++;
+        frame.stretch = {s_pausedLeftOut, s_frameTimeBefore, s_timerBefore.framesThisSecond,
+                         s_timerBefore.lastSecondMark};
+        ReplaceLastFrame(&s_frames, frame);
+        return;
+    }
+    AppendFrame(&s_frames, frame);
+    s_pausing = paused;
+    s_pausedLeftOut = 0;
+}
 
 // A flight that ends with R ends where its last frame left it, not at the
 // launch point the R frame put the model back to.
@@ -84,7 +125,7 @@ void FinishRecordingFrame(const FrameFindings& findings)
     }
     if (!s_recording)
         return;
-    AppendFrame(&s_frames, {*findings.input, AircraftCheck()});
+    KeepFrame(findings);
     s_lastPosition = g_aircraft.position;
     // The lap times' own memory forgets a race at R, before the recorder hears of it.
     while (s_lapsCounted < (int)g_laps && s_lapsCounted < (int)RACE_LAPS)

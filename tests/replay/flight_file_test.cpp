@@ -39,6 +39,9 @@ static FlightRecording SampleRecording()
             frame.input.joystick[j] = 0x80007FFFu + j;
         }
         frame.stateCheck = 0x01020304u * (i + 1);
+        // A pause of 250 frames at 200 a second, left out before frame 4.
+        if (i == 3)
+            frame.stretch = {250, 0.005f, 120, 42.5f};
         recording.frames.push_back(frame);
     }
     return recording;
@@ -78,8 +81,49 @@ TEST(FlightFile, ReadsBackWhatWasWritten)
         SCOPED_TRACE(i);
         ExpectSameInput(written.frames[i].input, read.frames[i].input);
         EXPECT_EQ(written.frames[i].stateCheck, read.frames[i].stateCheck);
+        EXPECT_EQ(0, memcmp(&written.frames[i].stretch, &read.frames[i].stretch, sizeof(PausedStretch)));
+    }
+    EXPECT_EQ(6u + 250u, FramesFlown(read));
+}
+
+// A paused stretch makes the frame after it fly from the timer it holds: one
+// that no frame timer could leave is refused, so that nothing read from a
+// file flies a step out of range.
+TEST(FlightFile, RefusesAPausedStretchNoFrameTimerCouldLeave)
+{
+    struct Case {
+        const char* name;
+        PausedStretch stretch;
+        bool read;
+    };
+    const float NAN_VALUE = std::nanf("");
+    const Case cases[] = {
+        {"a pause at 200 frames a second", {250, 0.005f, 120, 42.5f}, true},
+        {"the longest step", {1, 1, 0, -3}, true},
+        {"no step yet: the timer's first second", {1, 0, 0, 0}, true},
+        {"a step below zero", {1, -0.01f, 0, 0}, false},
+        {"a step of two seconds", {1, 2, 0, 0}, false},
+        {"a NaN step", {1, NAN_VALUE, 0, 0}, false},
+        {"a count that is no whole number", {1, 0.01f, 2.5f, 0}, false},
+        {"a count below zero", {1, 0.01f, -1, 0}, false},
+        {"more frames than a second holds", {1, 0.01f, 1e7f, 0}, false},
+        {"a mark beyond any flight", {1, 0.01f, 0, 1e7f}, false},
+        {"an infinite mark", {1, 0.01f, 0, INFINITY}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlightRecording recording = SampleRecording();
+        recording.frames[3].stretch = c.stretch;
+        std::vector<uint8_t> bytes = EncodeFlightRecording(recording);
+        FlightRecording read;
+        std::string problem;
+        EXPECT_EQ(c.read, DecodeFlightRecording(bytes.data(), bytes.size(), &read, &problem)) << problem;
+        if (!c.read) {
+            EXPECT_EQ("a paused stretch no frame timer could leave in frame 4 of 6", problem);
+        }
     }
 }
+
 
 // Bits, not values: a NaN position (a model that blew up) and -0 survive.
 TEST(FlightFile, KeepsEveryBitOfTheFloats)
@@ -149,8 +193,9 @@ static const Damage DAMAGES[] = {
     {"wrong magic", [](std::vector<uint8_t>& b) { b[0] = 'X'; }, "not a Zephyr flight recording"},
     {"a BMP file", [](std::vector<uint8_t>& b) { b.assign({'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0}); },
      "not a Zephyr flight recording"},
-    {"wrong version", [](std::vector<uint8_t>& b) { b[VERSION_AT] = 4; },
-     "recording format 4, this Zephyr reads formats 1 to 3"},
+    {"wrong version", [](std::vector<uint8_t>& b) { b[VERSION_AT] = 5; },
+     "recording format 5, this Zephyr reads formats 1 to 4"},
+    {"format 0", [](std::vector<uint8_t>& b) { b[VERSION_AT] = 0; }, "recording format 0"},
     {"site with a control character", [](std::vector<uint8_t>& b) { b[SITE_AT + 2] = '\t'; }, "site is not a short line"},
     {"no site", [](std::vector<uint8_t>& b) { b[SITE_AT] = 0; }, "site is not a short line"},
     {"site too long", [](std::vector<uint8_t>& b) { b[SITE_AT] = 33; }, "site is not a short line"},
@@ -187,11 +232,36 @@ TEST(FlightFile, RefusesDamagedFilesWithTheirReason)
     }
 }
 
-// A recording made before there were other sites has no site in its header;
-// it was flown at the delivered field.
-TEST(FlightFile, AFormatOneRecordingWasFlownAtTheDeliveredField)
+// Only a recording made since pauses are left out may hold one: in an
+// earlier format the same byte is a joystick message of no known kind.
+TEST(FlightFile, AnEarlierFormatHoldsNoPausedStretch)
 {
     std::vector<uint8_t> bytes = EncodeFlightRecording(SampleRecording());
+    bytes[VERSION_AT] = 3;
+    bytes.resize(bytes.size() - 4);
+    uint32_t crc = Crc32(bytes.data(), bytes.size());
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back((uint8_t)(crc >> (8 * i)));
+    FlightRecording read;
+    std::string problem;
+    EXPECT_FALSE(DecodeFlightRecording(bytes.data(), bytes.size(), &read, &problem));
+    EXPECT_EQ("a joystick message of no known kind in frame 4 of 6", problem);
+}
+
+// A recording made before there were other sites has no site in its header;
+// it was flown at the delivered field.
+// The sample as a recording made before pauses were left out could hold it.
+static FlightRecording SampleWithoutStretches()
+{
+    FlightRecording recording = SampleRecording();
+    for (RecordedFrame& frame : recording.frames)
+        frame.stretch = {};
+    return recording;
+}
+
+TEST(FlightFile, AFormatOneRecordingWasFlownAtTheDeliveredField)
+{
+    std::vector<uint8_t> bytes = EncodeFlightRecording(SampleWithoutStretches());
     bytes.erase(bytes.begin() + SITE_AT, bytes.begin() + STATE_WORDS_AT);
     bytes[VERSION_AT] = 1;
     bytes.resize(bytes.size() - 4);
@@ -255,7 +325,7 @@ TEST(FlightFile, ChecksumsAreTheStandardOnes)
 // the flight state, as zeros, which are calm and still air.
 TEST(FlightFile, AFormerRecordingFliesInCalmAir)
 {
-    FlightRecording written = SampleRecording();
+    FlightRecording written = SampleWithoutStretches();
     std::vector<uint8_t> bytes = EncodeFlightRecording(written);
     bytes[VERSION_AT] = 2;
     uint32_t crc = Crc32(bytes.data(), bytes.size() - 4);

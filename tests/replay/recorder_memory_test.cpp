@@ -37,23 +37,51 @@ struct RecorderMemory : ::testing::Test {
         StartRecordingFrame();
         FinishRecordingFrame(findings);
     }
-    static size_t HeapInUse() { return mallinfo2().uordblks; }
+    // Large blocks are mapped on their own, outside the heap's arena.
+    static size_t HeapInUse()
+    {
+        struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    }
 };
 
-// An hour of pausing at 60 frames a second took 38 MB of frames kept whole.
-TEST_F(RecorderMemory, AnHourPausedIsAFewBytesAFrameAndIsGivenBackAfterTheFlight)
+// An hour of pausing at 60 frames a second took 38 MB of frames kept whole,
+// then 0.5 MB at the file's few bytes a frame; kept as one frame, nothing.
+TEST_F(RecorderMemory, AnHourPausedIsKeptAsOneFrame)
 {
     const int HOUR_OF_FRAMES = 60 * 60 * 60;
+    const size_t A_FEW_FRAMES = 16384; // bytes: a frame's, and the flight state's words to compare
     Frame(true);
     size_t before = HeapInUse();
     for (int i = 0; i < HOUR_OF_FRAMES; i++)
         Frame();
-    size_t during = HeapInUse();
-    EXPECT_LT(during - before, (size_t)HOUR_OF_FRAMES * 16) << "bytes a frame: " << (during - before) / HOUR_OF_FRAMES;
-    Frame(true); // R: the flight is written, its frames' memory given back
-    EXPECT_LT(HeapInUse(), before + (size_t)HOUR_OF_FRAMES * 16 + (1 << 20));
+    EXPECT_LT(HeapInUse() - before, A_FEW_FRAMES) << "not one frame's bytes more for each paused one";
+    Frame(true); // R: the flight is written
     ASSERT_NE(LastFlight(), nullptr);
-    EXPECT_EQ(LastFlight()->frames.size(), (size_t)HOUR_OF_FRAMES + 1);
+    EXPECT_EQ(LastFlight()->frames.size(), 2u) << "the launch and the pause's last frame";
+    EXPECT_EQ(FramesFlown(*LastFlight()), (size_t)HOUR_OF_FRAMES + 1);
+}
+
+// A flight of frames that each differ keeps every one: a few bytes each while
+// it flies, given back when it ends.
+TEST_F(RecorderMemory, AFlightsFramesAreAFewBytesEachAndAreGivenBackAfterIt)
+{
+    const int FRAMES = 200000;
+    Frame(true);
+    size_t before = HeapInUse();
+    for (int i = 0; i < FRAMES; i++) {
+        input.keysDown[0] = i % 2; // every frame's keys differ from the last one's
+        Frame();
+    }
+    size_t during = HeapInUse();
+    // 25 bytes a frame whose keys changed, in a buffer up to twice its size;
+    // a frame kept whole took about 190.
+    EXPECT_LT(during - before, (size_t)FRAMES * 2 * 25 + (1 << 20)) << "bytes a frame: " << (during - before) / FRAMES;
+    input.keysDown[0] = 0;
+    Frame(true); // R: the flight is written, its frames' memory given back
+    EXPECT_LE(HeapInUse() - before, during - before) << "only the file is kept, for W";
+    ASSERT_NE(LastFlight(), nullptr);
+    EXPECT_EQ(LastFlight()->frames.size(), (size_t)FRAMES + 1);
 }
 
 TEST_F(RecorderMemory, AFlightLongerThanARecordingHoldsIsKeptUpToItsLimitWithOneLine)

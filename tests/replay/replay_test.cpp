@@ -41,6 +41,8 @@ struct Pilot : ::testing::Test {
     std::function<void(int)> script;
     std::vector<uint8_t> aircraftAtVerdict; // the record as the live flight ended
     int verdictFrame = -1;
+    uint32_t clockMs = 1000;
+    std::function<uint32_t(int)> frameMs = [](int) { return FRAME_MS; }; // by the frame presented
 
     void SetUp() override
     {
@@ -72,7 +74,8 @@ struct Pilot : ::testing::Test {
                 const uint8_t* bytes = (const uint8_t*)&g_aircraft;
                 pilot.aircraftAtVerdict.assign(bytes, bytes + sizeof g_aircraft);
             }
-            SetClockMilliseconds(1000 + pilot.frame * FRAME_MS);
+            pilot.clockMs += pilot.frameMs(pilot.frame);
+            SetClockMilliseconds(pilot.clockMs);
             if (pilot.frame > LONGEST_FLIGHT * 2)
                 InjectMessage({ScriptedWindow(), MSG_KEYDOWN, VKEY_ESCAPE, 0});
             pilot.script(pilot.frame);
@@ -161,6 +164,43 @@ TEST_F(Pilot, AFlightIsRecordedFromItsLaunchToItsVerdictAndFliesAgainBitForBit)
 
 // The joystick's positions arrive between frames; they are kept and replayed
 // where they came, and a stick moved during a replay changes nothing.
+// A pause is kept as the one frame after it, however long it lasts and
+// whatever the frame rate did meanwhile, and the flight flies again bit for
+// bit: that frame starts from the timer the pause left.
+TEST_F(Pilot, APauseIsKeptAsOneFrameAndTheFlightFliesAgainBitForBit)
+{
+    const int PAUSE_AT = WARM_UP_FRAMES + 40, PAUSED_FRAMES = 400, GO_ON_AT = PAUSE_AT + PAUSED_FRAMES;
+    const uint32_t PAUSED_FRAME_MS = 5; // 200 frames a second while nothing moves
+    frameMs = [&](int f) { return f > PAUSE_AT && f < GO_ON_AT ? PAUSED_FRAME_MS : FRAME_MS; };
+    EXPECT_EQ(0, Fly([&](int f) {
+        if (f >= WARM_UP_FRAMES && f < WARM_UP_FRAMES + 3)
+            Hold({'L'});
+        else if (f == PAUSE_AT)
+            Hold({'P'});
+        else if (f == GO_ON_AT)
+            Hold({'L'});
+        else
+            Hold({});
+        if (f == GO_ON_AT + 150)
+            Quit();
+    }));
+    const FlightRecording* recorded = LastFlight();
+    ASSERT_NE(nullptr, recorded);
+    FlightRecording flight = *recorded;
+    EXPECT_GT(FramesFlown(flight), flight.frames.size() + PAUSED_FRAMES - 5);
+    auto longest = std::max_element(flight.frames.begin(), flight.frames.end(), [](const RecordedFrame& a, const RecordedFrame& b) {
+        return a.stretch.framesLeftOut < b.stretch.framesLeftOut;
+    });
+    EXPECT_GT(longest->stretch.framesLeftOut, (uint32_t)PAUSED_FRAMES - 5);
+    EXPECT_NEAR(1.0f / 200, longest->stretch.frameTime, 0.0005f) << "the pause's own frame rate";
+
+    EXPECT_EQ(0u, FirstDeparture(flight, false));
+    EXPECT_EQ(0, memcmp(flight.finalPosition, &g_aircraft.position, sizeof flight.finalPosition));
+    // Flown from any other step, the flight after the pause is another.
+    longest->stretch.frameTime = 1.0f / 60;
+    EXPECT_NE(0u, FirstDeparture(flight, false));
+}
+
 TEST_F(Pilot, JoystickFlightsReplayTheirPositions)
 {
     auto stick = [](int x, int y) {
