@@ -27,9 +27,18 @@ done
 
 FALLBACK='^zephyr: not on Wayland \(WAYLAND_DISPLAY='
 
+# The crash is SDL 2.26's on weston 10; where this SDL starts on this weston
+# (later releases may), there is no crash to fall back from. The program's
+# own trial, run by hand (it answers only its parent), tells which.
+crash_case="SDL's Wayland video crashes on weston|weston-e2e|||x11|(crashed as it started|ended as it started)"
+if WAYLAND_DISPLAY=weston-e2e "$binary" --try-wayland-video "$$" >/dev/null 2>&1 3>&-; then
+    echo "SDL's Wayland video starts on this weston: no crash to fall back from, that case is left out"
+    crash_case=
+fi
+
 # what | WAYLAND_DISPLAY | SDL_VIDEODRIVER | weston stopped | DISPLAY | the line's reason
 cases=(
-    "SDL's Wayland video crashes on weston|weston-e2e|||x11|(crashed as it started|ended as it started)"
+    ${crash_case:+"$crash_case"}
     "weston hangs|weston-e2e||stopped|x11|did not start within 2 s"
     "no compositor at WAYLAND_DISPLAY|nowhere-e2e|||x11|failed: "
     "the user chose X11|weston-e2e|x11||x11|"
