@@ -66,7 +66,7 @@ void RunLoopFrame()
         return;
     }
     // The menu goes first: while it is open the frame sees only the keys it presses.
-    MenuRequests menu = UpdateMenu({g_soundOn});
+    MenuRequests menu = UpdateMenu({g_soundOn, g_window});
     if (menu.switchSound)
         ToggleSound();
     if (!menu.site.empty())

@@ -16,7 +16,8 @@ struct HeldKeys;
 
 // What the program around the menu holds, which the menu shows.
 struct MenuSurroundings {
-    bool soundOn; // the sound is heard: what M switches
+    bool soundOn;        // the sound is heard: what M switches
+    WindowHandle window; // whose joystick the controls page captures again after a set-up
 };
 // What the menu asks of the program for the frame about to run.
 struct MenuRequests {

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include "menu/menu_local.h"
+#include "radio/radio.h"
 #include "render/scene.h"
 
 static const float SHADE = 0.8f; // how much of the scene the menu darkens
@@ -49,6 +50,10 @@ void DrawMenu()
 {
     if (!g_menu.open)
         return;
+    if (ControlsPageOpen()) {
+        DrawControlsPage();
+        return;
+    }
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_DEPTH_TEST);

@@ -3,15 +3,19 @@
 // come, each turned into one step of the menu; and the keys the coming frame
 // sees, one pressed key a frame with a frame let go between two, so that
 // each is a press to the frame as a pilot's would be.
+#include <algorithm>
 #include <cstring>
 
 #include "game/frame.h"
 #include "menu/menu_local.h"
+#include "radio/radio.h"
 #include "replay/replay.h"
 
 MenuRecord g_menu;
 
-enum MenuMove { MOVE_UP, MOVE_DOWN, MOVE_CHOOSE, MOVE_BACK, MOVE_TOGGLE };
+// Left and right are back and choose on the menu's own pages; the controls
+// page also sets a rate or an expo by them.
+enum MenuMove { MOVE_UP, MOVE_DOWN, MOVE_CHOOSE, MOVE_BACK, MOVE_TOGGLE, MOVE_LEFT, MOVE_RIGHT };
 
 static std::vector<MenuMove> s_moves; // steps that came since the last frame, in order
 
@@ -21,7 +25,7 @@ static const struct {
     MenuMove move;
 } MENU_KEYS[] = {
     {VKEY_UP, MOVE_UP},         {VKEY_DOWN, MOVE_DOWN},  {VKEY_RETURN, MOVE_CHOOSE},
-    {VKEY_RIGHT, MOVE_CHOOSE},  {VKEY_LEFT, MOVE_BACK},  {VKEY_TAB, MOVE_TOGGLE},
+    {VKEY_RIGHT, MOVE_RIGHT},   {VKEY_LEFT, MOVE_LEFT},  {VKEY_TAB, MOVE_TOGGLE},
 };
 static const int MENU_KEY_COUNT = sizeof MENU_KEYS / sizeof MENU_KEYS[0];
 static bool s_menuKeyHeld[MENU_KEY_COUNT];
@@ -51,6 +55,10 @@ static void NoteStick(intptr_t packed)
         s_stickAtRest = true;
         return;
     }
+    // Moved for the controls page, the sticks step nothing, and must come
+    // back to rest before they step again.
+    if (ControlsPageTakesSticks())
+        s_stickAtRest = false;
     if (!s_stickAtRest || !g_menu.open)
         return;
     if (elevatorSize >= STICK_STEP && elevatorSize >= aileronSize)
@@ -70,7 +78,7 @@ void NoteMenuDevice(uint32_t id, uintptr_t wParam, intptr_t lParam)
         NoteStick(lParam);
     if (id != MSG_PADBUTTON)
         return;
-    static const MenuMove PAD_MOVES[] = {MOVE_UP, MOVE_DOWN, MOVE_BACK, MOVE_CHOOSE, MOVE_CHOOSE, MOVE_BACK, MOVE_TOGGLE};
+    static const MenuMove PAD_MOVES[] = {MOVE_UP, MOVE_DOWN, MOVE_LEFT, MOVE_RIGHT, MOVE_CHOOSE, MOVE_BACK, MOVE_TOGGLE};
     if (wParam <= PAD_BUTTON_MENU && (g_menu.open || wParam == PAD_BUTTON_MENU))
         s_moves.push_back(PAD_MOVES[wParam]);
 }
@@ -130,6 +138,15 @@ static void GoBack()
     ShowPage(PAGE_MAIN, selected);
 }
 
+static int ControlsEntry()
+{
+    std::vector<MenuEntry> entries = PageEntries();
+    for (int i = 0; i < (int)entries.size(); i++)
+        if (entries[i].action == ACTION_CONTROLS)
+            return i;
+    return 0;
+}
+
 static void Step(const std::vector<MenuEntry>& entries, int direction)
 {
     int count = (int)entries.size();
@@ -178,14 +195,31 @@ static void Choose(const MenuEntry& entry, MenuRequests* requests)
     case ACTION_SOUND: requests->switchSound = true; break;
     case ACTION_WATCH: Watch(entry.value); break;
     case ACTION_SITE: ChooseSite(entry.value, requests); break;
+    case ACTION_CONTROLS: OpenControlsPage(g_menu.surroundings.window); break;
     case ACTION_BACK: GoBack(); break;
     case ACTION_NONE: break;
     }
 }
 
+// While the controls page is open, the frame's steps are its own.
+static void StepControlsPage(const std::vector<MenuMove>& moves)
+{
+    ControlsPageInput input = {};
+    for (MenuMove move : moves) {
+        input.up = input.up || move == MOVE_UP;
+        input.down = input.down || move == MOVE_DOWN;
+        input.left = input.left || move == MOVE_LEFT;
+        input.right = input.right || move == MOVE_RIGHT;
+        input.choose = input.choose || move == MOVE_CHOOSE;
+        input.back = input.back || move == MOVE_BACK;
+    }
+    UpdateControlsPage(input);
+}
+
 static void Move(MenuMove move, MenuRequests* requests)
 {
     if (move == MOVE_TOGGLE) {
+        CloseControlsPage();
         if (g_menu.open)
             g_menu.open = false;
         else
@@ -194,6 +228,8 @@ static void Move(MenuMove move, MenuRequests* requests)
     }
     if (!g_menu.open)
         return;
+    if (move == MOVE_LEFT || move == MOVE_RIGHT)
+        move = move == MOVE_LEFT ? MOVE_BACK : MOVE_CHOOSE;
     std::vector<MenuEntry> entries = PageEntries();
     if (g_menu.selected >= (int)entries.size())
         g_menu.selected = FirstSelectable(entries, 0);
@@ -229,8 +265,14 @@ MenuRequests UpdateMenu(const MenuSurroundings& surroundings)
             s_moves.push_back(MENU_KEYS[i].move);
     std::vector<MenuMove> moves;
     moves.swap(s_moves);
-    for (MenuMove move : moves)
-        Move(move, &requests);
+    bool toggled = std::find(moves.begin(), moves.end(), MOVE_TOGGLE) != moves.end();
+    if (ControlsPageOpen() && !toggled) {
+        StepControlsPage(moves);
+        if (!ControlsPageOpen()) // its Back from its first screen: the menu's own entry again
+            g_menu.selected = ControlsEntry();
+    } else
+        for (MenuMove move : moves)
+            Move(move, &requests);
     // Closed, the menu still hands the frames a choice's key not yet pressed.
     if (g_menu.open || !g_menu.keysToPress.empty() || g_menu.pressedLastFrame) {
         SetFrameKeys();
@@ -241,6 +283,7 @@ MenuRequests UpdateMenu(const MenuSurroundings& surroundings)
 
 void ForgetMenu()
 {
+    CloseControlsPage();
     g_menu = MenuRecord();
     s_moves.clear();
     memset(s_menuKeyHeld, 0, sizeof s_menuKeyHeld);

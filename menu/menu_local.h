@@ -16,6 +16,7 @@ enum EntryAction {
     ACTION_SOUND, // switches the sound
     ACTION_WATCH, // watches flight `value` of the flights page
     ACTION_SITE,  // chooses site `value` of the site page for the next start
+    ACTION_CONTROLS, // opens the controls page (radio/), which the menu then shows and steps
     ACTION_BACK,  // the page before, or out of the menu from the first
     ACTION_NONE,  // a line to read
 };

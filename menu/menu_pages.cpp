@@ -36,6 +36,7 @@ static void MainEntries(std::vector<MenuEntry>* entries)
     entries->push_back({"View", ViewName(g_viewMode), ACTION_PAGE, PAGE_VIEW});
     entries->push_back({"Recorded flights", "", ACTION_PAGE, PAGE_FLIGHTS});
     entries->push_back({"Site", "", ACTION_PAGE, PAGE_SITE});
+    entries->push_back({"Controls", "", ACTION_CONTROLS, 0});
     entries->push_back({"Keys", "", ACTION_PAGE, PAGE_KEYS});
 }
 

@@ -80,15 +80,15 @@ bool ControlsPageOpen() { return g_controlsPage.open; }
 
 bool ControlsPageTakesSticks()
 {
-    PageScreen screen = g_controlsPage.screen;
+    ControlsScreen screen = g_controlsPage.screen;
     return g_controlsPage.open && (screen == SCREEN_STEP || screen == SCREEN_RATES || screen == SCREEN_HEALTH);
 }
 
 static std::string Percent(int value) { return std::to_string(value) + " %"; }
 
-static std::vector<PageEntry> RateEntries(const JoystickSetup& rates)
+static std::vector<ControlsPageEntry> RateEntries(const JoystickSetup& rates)
 {
-    std::vector<PageEntry> entries = {
+    std::vector<ControlsPageEntry> entries = {
         {"Aileron rate: " + Percent(rates.aileron.rate), ENTRY_ADJUST, AILERON_RATE},
         {"Aileron expo: " + Percent(rates.aileron.expo), ENTRY_ADJUST, AILERON_EXPO},
         {"Elevator rate: " + Percent(rates.elevator.rate), ENTRY_ADJUST, ELEVATOR_RATE},
@@ -100,9 +100,9 @@ static std::vector<PageEntry> RateEntries(const JoystickSetup& rates)
     return entries;
 }
 
-std::vector<PageEntry> PageEntries(const ControlsPage& page)
+std::vector<ControlsPageEntry> ControlsPageEntries(const ControlsPage& page)
 {
-    std::vector<PageEntry> entries;
+    std::vector<ControlsPageEntry> entries;
     switch (page.screen) {
     case SCREEN_DEVICES:
         for (size_t index = 0; index < page.devices.size(); index++)
@@ -181,7 +181,7 @@ static void Adjust(ControlsPage& page, int setting, int change)
     page.ratesChanged = true;
 }
 
-static void GoTo(ControlsPage& page, PageScreen screen)
+static void GoTo(ControlsPage& page, ControlsScreen screen)
 {
     page.screen = screen;
     page.selected = 0;
@@ -198,7 +198,7 @@ static void LeaveScreen(ControlsPage& page)
     GoTo(page, SCREEN_DEVICES);
 }
 
-static void Choose(ControlsPage& page, const PageEntry& entry)
+static void Choose(ControlsPage& page, const ControlsPageEntry& entry)
 {
     page.notice.clear();
     switch (entry.action) {
@@ -257,7 +257,7 @@ void UpdateControlsPage(const ControlsPageInput& input)
     if (page.screen == SCREEN_STEP || page.screen == SCREEN_PAD_MODE)
         FollowSetUp(page);
     page.health = JudgeHealth(page.watch, page.flownSetup, ReadMicroseconds());
-    std::vector<PageEntry> entries = PageEntries(page);
+    std::vector<ControlsPageEntry> entries = ControlsPageEntries(page);
     int count = (int)entries.size();
     if (page.selected >= count)
         page.selected = count - 1;
@@ -265,11 +265,12 @@ void UpdateControlsPage(const ControlsPageInput& input)
         page.selected = (page.selected + count - 1) % count;
     if (input.down)
         page.selected = (page.selected + 1) % count;
-    const PageEntry& entry = entries[page.selected];
+    // Left and right are back and choose, as in the menu, but on a setting.
+    const ControlsPageEntry& entry = entries[page.selected];
     if (entry.action == ENTRY_ADJUST && (input.left || input.right))
         Adjust(page, entry.value, input.right ? 1 : -1);
-    if (input.back)
+    else if (input.back || input.left)
         LeaveScreen(page);
-    else if (input.choose)
+    else if (input.choose || input.right)
         Choose(page, entry);
 }

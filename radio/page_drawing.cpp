@@ -238,7 +238,7 @@ void DrawControlsPage()
     int y = FIRST_LINE_Y;
     Body(page, &y);
     y += ROW / 2;
-    std::vector<PageEntry> entries = PageEntries(page);
+    std::vector<ControlsPageEntry> entries = ControlsPageEntries(page);
     for (size_t index = 0; index < entries.size(); index++) {
         bool chosen = (int)index == page.selected;
         Text(LEFT, y, chosen ? SELECTED : WHITE, (chosen ? "> " : "  ") + entries[index].label);

@@ -63,7 +63,7 @@ RadioHealth JudgeHealth(const RadioWatch& watch, const WatchedSetup& setup, uint
 // the pilot's steps each frame and draws it in place of its own page.
 struct ControlsPageInput {
     bool up, down;    // to the entry above or below
-    bool left, right; // a rate, an expo or a pad's mode of the chosen entry, down or up
+    bool left, right; // on a rate, an expo or a pad's mode, down or up; elsewhere back and choose
     bool choose;      // take the chosen entry
     bool back;        // the screen before; from the first, out of the page
 };

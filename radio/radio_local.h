@@ -7,7 +7,7 @@
 
 #include "radio/radio.h"
 
-enum PageScreen {
+enum ControlsScreen {
     SCREEN_DEVICES,  // the attached devices, which one flies, and the ways on
     SCREEN_PAD_MODE, // a game pad's set-up: its mode, or calibrated as a transmitter
     SCREEN_STEP,     // a transmitter's set-up, one step at a time
@@ -26,7 +26,7 @@ enum SetUpStep {
     STEP_THROTTLE_FULL,
 };
 
-enum EntryAction {
+enum ControlsAction {
     ENTRY_SET_UP,      // device `value`
     ENTRY_RATES,
     ENTRY_HEALTH,
@@ -39,9 +39,9 @@ enum EntryAction {
     ENTRY_ADJUST,      // left and right change setting `value` of the rates screen
     ENTRY_BACK,
 };
-struct PageEntry {
+struct ControlsPageEntry {
     std::string label;
-    EntryAction action;
+    ControlsAction action;
     int value;
 };
 
@@ -69,7 +69,7 @@ struct SetUp {
 struct ControlsPage {
     bool open;
     WindowHandle window; // captured again once a setup is saved
-    PageScreen screen;
+    ControlsScreen screen;
     int selected; // entry of the screen
     std::vector<AttachedDevice> devices;
     int flown;                 // of devices; -1 for none
@@ -93,7 +93,7 @@ void TakeStep(ControlsPage& page, bool noThrottle);
 void FollowSetUp(ControlsPage& page);
 
 // The entries of the screen the page is on.
-std::vector<PageEntry> PageEntries(const ControlsPage& page);
+std::vector<ControlsPageEntry> ControlsPageEntries(const ControlsPage& page);
 // The set-up's instruction for its step.
 const char* StepInstruction(SetUpStep step);
 // A text cut into lines of at most `characters`, at spaces.

@@ -21,6 +21,7 @@
 #include "platform/scripted/scripted.h"
 #include "prefs/preferences.h"
 #include "program_state.h"
+#include "radio/radio_local.h"
 #include "replay/replay.h"
 #include "text_capture.h"
 
@@ -376,6 +377,60 @@ TEST_F(MenuPilot, ASiteChosenIsRememberedForTheNextStart)
     EXPECT_NE(conf.find("\nsite = slope\n"), std::string::npos) << conf;
     EXPECT_EQ(notice, "The slope is flown from the next start of zephyr");
     EXPECT_EQ(slopeState, "from the next start");
+}
+
+// Controls opens the controls page, which the menu then draws and steps:
+// Enter sets the transmitter up, the sticks moved for it step nothing, Left
+// goes back a screen and out of the page onto its own entry, Tab closes it all.
+TEST_F(MenuPilot, ControlsOpensTheControlsPageWhichTheMenuSteps)
+{
+    const intptr_t BACK_STICK = 32512 | (62000 << 16), REST = 32512 | (32256 << 16);
+    ScriptJoysticks({{"Bench Transmitter", {0, 0, 0, 0}, false}});
+    SetFlownJoystick(0);
+    const int start = WARM_UP_FRAMES;
+    bool pageOpen = false, titled = false, settingUp = false, stickStepped = true, backOnDevices = false;
+    bool backOnEntry = false, closed = false;
+    Fly([&](int f) {
+        int at = f - start;
+        // One key a turn, held for two frames, let go for two.
+        const int KEYS[] = {VKEY_TAB, VKEY_DOWN, VKEY_DOWN, VKEY_DOWN, VKEY_DOWN, VKEY_RETURN, VKEY_RETURN, 0, 0, 0,
+                            VKEY_LEFT, VKEY_LEFT, VKEY_TAB};
+        int turn = at / 4;
+        Hold({});
+        if (at >= 0 && turn < (int)(sizeof KEYS / sizeof KEYS[0]) && at % 4 < 2 && KEYS[turn])
+            Hold({KEYS[turn]});
+        if (at == 4 * 6 - 1) {
+            pageOpen = ControlsPageOpen() && g_controlsPage.screen == SCREEN_DEVICES;
+            InstallRecordingFont();
+            titled = ShowsText(CaptureDrawnText(DrawMenu), "Controls");
+        }
+        if (at == 4 * 7 + 2)
+            Inject(MSG_JOY1MOVE, 0, BACK_STICK);
+        if (at == 4 * 8)
+            Inject(MSG_JOY1MOVE, 0, REST);
+        if (at == 4 * 9 + 2)
+            Inject(MSG_JOY1MOVE, 0, BACK_STICK);
+        if (at == 4 * 10 - 1) {
+            settingUp = g_controlsPage.screen == SCREEN_STEP && ControlsPageTakesSticks();
+            stickStepped = g_controlsPage.selected != 0 || g_controlsPage.setUp.step != STEP_TRAVEL;
+        }
+        if (at == 4 * 11 - 1)
+            backOnDevices = ControlsPageOpen() && g_controlsPage.screen == SCREEN_DEVICES;
+        if (at == 4 * 12 - 1)
+            backOnEntry = !ControlsPageOpen() && MenuOpen() && g_menu.page == PAGE_MAIN &&
+                          PageEntries()[g_menu.selected].label == "Controls";
+        if (at == 4 * 13 + 3) {
+            closed = !MenuOpen() && !ControlsPageOpen() && !ScriptedReportsWatched();
+            Quit();
+        }
+    });
+    EXPECT_TRUE(pageOpen);
+    EXPECT_TRUE(titled);
+    EXPECT_TRUE(settingUp);
+    EXPECT_FALSE(stickStepped);
+    EXPECT_TRUE(backOnDevices);
+    EXPECT_TRUE(backOnEntry);
+    EXPECT_TRUE(closed);
 }
 
 } // namespace
