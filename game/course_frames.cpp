@@ -48,6 +48,10 @@ void StartLesson(int lesson)
     LaunchIntoTheWeather(g_aircraft);
     ResetTrainer();
     SnapFieldOfView();
+    // The race clock runs on the real clock: as G refuses a race, the race lap
+    // starts at full speed.
+    if (LessonRaces(lesson))
+        g_aids.slowMotion = false;
     g_viewMode = LESSONS[lesson - 1].start.view;
     g_flying = false;
     g_flightOver = false;

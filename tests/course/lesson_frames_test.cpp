@@ -3,6 +3,8 @@
 // screen, R for a fresh attempt, and a recorded attempt flown again to the
 // same result. Pilots that read the model's state stand in for a person.
 #include "course_fixture.h"
+#include <filesystem>
+
 #include "replay/replay.h"
 
 namespace {
@@ -136,6 +138,33 @@ TEST_F(LessonFrames, ALandingLessonKeepsItsDebrief)
     EXPECT_TRUE(Shows("FAILED: landed too fast"));
     EXPECT_TRUE(Shows("CRASH! -- Airspeed too high"));
     EXPECT_TRUE(ShowsStarting("23.7 mph (max 18), ")); // the touchdown's debrief line: "23.7 mph (max 18), ..."
+}
+
+TEST_F(LessonFrames, TheRaceLapStartsAtFullSpeedAndSlowMotionStaysOff)
+{
+    StartLesson(LESSON_TURNS);
+    Frame({'G'});
+    EXPECT_TRUE(g_aids.slowMotion);
+    StartLesson(LESSON_RACE_LAP);
+    EXPECT_FALSE(g_aids.slowMotion);
+    Frame();
+    Frame({'G'});
+    EXPECT_FALSE(g_aids.slowMotion);
+}
+
+// A recorded lesson's card names the course and the lesson, and re-flies it.
+TEST_F(LessonFrames, ALessonsCardNamesIt)
+{
+    std::string previous = std::filesystem::current_path();
+    std::filesystem::current_path(ZEPHYR_DATA_DIR);
+    testing::internal::CaptureStdout();
+    int status = ShowFlightCard(ZEPHYR_SOURCE_DIR "/tests/flights/lesson-5-pass.zflight");
+    std::string card = testing::internal::GetCapturedStdout();
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(0, status) << card;
+    EXPECT_NE(std::string::npos, card.find("the course")) << card;
+    EXPECT_NE(std::string::npos, card.find("5, Spot landing")) << card;
+    EXPECT_NE(std::string::npos, card.find("PASSED")) << card;
 }
 
 TEST_F(LessonFrames, LeavingTheCourseGoesBackToTheModeItWasEnteredFrom)
