@@ -57,6 +57,20 @@ for wrong in --fly -x race "--help --version" "--no-sound --race"; do
     grep -qF -- "\"$last\"" "$work/err" || fail "\"$wrong\": the error does not name $last: $(cat "$work/err")"
 done
 
+# --lesson takes one lesson's number, 1 to 7; anything else is one line and 2.
+for wrong in "--lesson" "--lesson 0" "--lesson 8" "--lesson 1x" "--lesson 1 2"; do
+    # shellcheck disable=SC2086 # the cases are words on purpose
+    run $wrong
+    status=$?
+    [ "$status" -eq 2 ] || fail "\"$wrong\": exit status $status, not 2"
+    [ ! -s "$work/out" ] || fail "\"$wrong\": wrote to standard output"
+    [ "$(wc -l <"$work/err")" -eq 1 ] || fail "\"$wrong\": not one line on standard error: $(cat "$work/err")"
+done
+# --lessons lists the seven and the solo line, from no progress at all.
+run --lessons || fail "--lessons: exit status $?"
+[ "$(grep -c '^[1-7]\. .*: not flown$' "$work/out")" -eq 7 ] || fail "--lessons: not seven lessons not flown: $(cat "$work/out")"
+grep -qx 'Solo: 0 of 7 lessons passed without the trainer.' "$work/out" || fail "--lessons: no solo line: $(cat "$work/out")"
+
 # --replay needs a flight file; one that is no recording is refused with its
 # reason before any window, with or without --check.
 run --replay
