@@ -17,7 +17,7 @@ struct HeldKeys;
 extern float g_laps;            // laps counted
 extern float g_raceStartTime;   // s, origin of the race clock
 extern float g_raceElapsed;     // s, the race time shown
-const float RACE_LAPS = 10;     // laps that complete a race
+constexpr float RACE_LAPS = 10; // laps that complete a race; constexpr, so (int)RACE_LAPS sizes arrays
 
 struct Pylon {
     Vector3 position; // corner of the column with the lowest x and z; only x and z count
