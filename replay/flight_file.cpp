@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "course/course.h"
-#include "game/frame.h"
 #include "platform/platform.h"
 #include "replay/flight_file.h"
 #include "weather/weather.h"
@@ -19,9 +18,8 @@ static const char END_MARK[4] = {'E', 'N', 'D', '.'};
 // Format 2 names the site after the terrain check; format 1, made before
 // there were other sites, was flown at the delivered field. Format 3 ends
 // its start state with the weather's words; formats 1 and 2, made before
-// the weather, flew in calm air, whose words are all zero. A start state
-// from before the course lacks the lesson's words at its end: no lesson, zeros.
-// Format 4 may leave a pause's frames out (a paused stretch); earlier ones never did.
+// the weather, flew in calm air, whose words are all zero. Format 4 may
+// leave a pause's frames out (a paused stretch); earlier ones never did.
 static const uint16_t FORMAT_VERSION = 4;
 static const uint16_t FORMAT_BEFORE_SITES = 1;
 static const uint16_t FORMAT_BEFORE_WEATHER = 2;
@@ -396,8 +394,6 @@ bool DecodeFlightRecording(const uint8_t* data, size_t size, FlightRecording* re
         TakeU32(reader, &word);
     if (version <= FORMAT_BEFORE_WEATHER)
         recording->startState.resize(stateWords + WEATHER_WORDS, 0);
-    if (recording->startState.size() == FlightStateWordsBeforeCourse())
-        recording->startState.resize(FlightStateWords(), 0);
     uint32_t frameCount;
     if (!TakeU32(reader, &frameCount))
         return Fail(problem, "ends inside its header");

@@ -209,9 +209,13 @@ bool LoadFlightRecording(const char* path, FlightRecording* recording, std::stri
         *problem = strerror(ENOENT);
     if (read == FILE_TOO_LARGE)
         *problem = "larger than any flight recording";
-    return read == FILE_READ &&
-           DecodeFlightRecording((const uint8_t*)bytes.data(), bytes.size(), recording, problem) &&
-           CanStartFlight(*recording, problem);
+    if (read != FILE_READ || !DecodeFlightRecording((const uint8_t*)bytes.data(), bytes.size(), recording, problem))
+        return false;
+    // A start state from before the course lacks the lesson's words at its
+    // end: no lesson, zeros. (The file's reader knows words, not the flight.)
+    if (recording->startState.size() == FlightStateWordsBeforeCourse())
+        recording->startState.resize(FlightStateWords(), 0);
+    return CanStartFlight(*recording, problem);
 }
 
 // Its checksum says only that the file is as written, not what wrote it.
