@@ -106,8 +106,9 @@ Script Circuit(float degrees, float height, Touchdown touchdown, float landAfter
 // The figure of eight: from 120 ft before the gate along +x, then circles of
 // `radius` starting and ending in the gate's middle with the nose along +x,
 // the first `first` way (+1 left) and the second `second` way, drifting
-// `drift` ft/s along +x (a wind the pilot did not allow for).
-Script Eight(int first, int second, float drift = 0, float height = 45)
+// `drift` ft/s along +x (a wind the pilot did not allow for) from the start
+// of circle `driftFrom` (0 the first, 1 the second).
+Script Eight(int first, int second, float drift = 0, float height = 45, int driftFrom = 0)
 {
     return [=](int frame) {
         float t = frame * STEP;
@@ -119,11 +120,14 @@ Script Eight(int first, int second, float drift = 0, float height = 45)
         float s = t - toGate;
         float firstTime = 360 / rate;
         int way = s < firstTime ? first : second;
-        // The second circle goes on 20 deg past its start, as a pilot's would.
-        float turned = s < firstTime ? s * rate : std::fmin((s - firstTime) * rate, 380.0f);
+        // The second circle goes on 20 deg past its start, as a pilot's would;
+        // drifting, the pilot goes on round looking for the gate.
+        float second = (s - firstTime) * rate;
+        float turned = s < firstTime ? s * rate : drift > 0 ? second : std::fmin(second, 380.0f);
         float a = turned / DEGREES_PER_RADIAN;
         // Left of +x is -z: a left circle's middle lies towards -z.
-        return Moment{EIGHT_GATE_X + radius * std::sin(a) + drift * s, height,
+        float drifting = driftFrom == 0 ? s : std::fmax(0.0f, s - firstTime);
+        return Moment{EIGHT_GATE_X + radius * std::sin(a) + drift * drifting, height,
                       EIGHT_GATE_Z - way * radius * (1 - std::cos(a)), -way * turned};
     };
 }
@@ -194,6 +198,13 @@ const JudgedFlight FLIGHTS[] = {
     {"eight_left_twice", LESSON_FIGURE_OF_EIGHT, Eight(1, 1), "FAILED: both circles went left (one each way)"},
     {"eight_right_twice", LESSON_FIGURE_OF_EIGHT, Eight(-1, -1), "FAILED: both circles went right (one each way)"},
     {"eight_drifting_off", LESSON_FIGURE_OF_EIGHT, Eight(1, 1, 20), "FAILED: the first circle missed the gate"},
+    {"eight_second_drifting_off", LESSON_FIGURE_OF_EIGHT,
+     [](int frame) {
+         // The second circle drifts off and goes on round, never back through the gate.
+         Moment m = Eight(1, -1, 20, 45, 1)(frame);
+         return m;
+     },
+     "FAILED: the second circle missed the gate"},
     {"eight_low", LESSON_FIGURE_OF_EIGHT, Eight(1, -1, 0, 20), "FAILED: height fell to 20 ft before the gate (min 25)"},
     {"eight_straight_on", LESSON_FIGURE_OF_EIGHT,
      [](int frame) { return Moment{EIGHT_GATE_X - 120 + frame * 0.5f, 45, EIGHT_GATE_Z}; }, "FAILED: not done in 120 s"},
