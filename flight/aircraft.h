@@ -79,8 +79,10 @@ void ClearControlInputs(Aircraft& aircraft);
 // the model leaves the hand at the same airspeed whatever the wind.
 void LaunchThroughAir(Aircraft& aircraft, const Vector3& air);
 
-// Reads "Zephyr.ini" from the working directory once, at start-up.
-void ReadSettingsFile();
+// Reads "Zephyr.ini" from the working directory once, at start-up, into
+// the aircraft as constructed (some values build on the constructed ones);
+// the menu's choice of mode reads another folder's the same way.
+void ReadSettingsFile(const char* fileName = "Zephyr.ini");
 
 // One frame of the flight model: body axes, coefficients, forces, attitude
 // angles, angular accelerations, then, only while flying, the integration of

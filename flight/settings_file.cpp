@@ -6,7 +6,6 @@
 
 #include "platform/platform.h"
 
-static const char* const SETTINGS_FILE_NAME = "Zephyr.ini";
 // One line read takes at most this many characters, its line end included;
 // a longer line is left partly unread and shifts every later item.
 static const int LINE_READ_LIMIT = 80;
@@ -83,9 +82,9 @@ static void DeriveWeightParameters(Aircraft& aircraft)
     aircraft.rollInertia = aircraft.rollInertia + aircraft.pitchInertia / ROLL_INERTIA_SHARE;
 }
 
-void ReadSettingsFile()
+void ReadSettingsFile(const char* fileName)
 {
-    FILE* file = OpenDataFile(SETTINGS_FILE_NAME, "rt");
+    FILE* file = OpenDataFile(fileName, "rt");
     if (!file) {
         ShowMessageBox(nullptr, "Can't find the Zephyr.ini file!", "Error", BOX_OK_ERROR);
         return;

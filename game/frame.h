@@ -179,7 +179,12 @@ extern Camera g_camera;
 // The part of start-up that decides the flight, and all the settings search
 // repeats: the aircraft at its launch point, the pylons placed, the settings
 // file read and, racing, the race view and launch state.
-void PrepareFlight();
+void PrepareFlight(const char* settingsFile = "Zephyr.ini");
+// A new flight from another settings file, as the program would start with
+// it: the aircraft as constructed, PrepareFlight, the game flags as at
+// program start (the model waits for L), the trainer's memory and the race
+// forgotten. The menu's choice of mode, between frames.
+void StartFlightFrom(const char* settingsFile);
 // ft from the ground under `position` up to it: the weather's height.
 float HeightAboveGround(const Vector3& position);
 // After a launch state is written: the launch's speed is through the air,

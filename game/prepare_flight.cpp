@@ -1,10 +1,11 @@
 // The start of a flight that start-up and the settings search share: the
 // aircraft at its launch point, the pylons placed, the settings file read
 // and, racing, the race view and launch state.
+#include "aids/aids.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
 
-void PrepareFlight()
+void PrepareFlight(const char* settingsFile)
 {
     PlaceAtStartPoint(g_aircraft);
     g_pylons[0].position = Vector3(270, 0, 350);
@@ -14,9 +15,32 @@ void PrepareFlight()
 
     // Only the settings file says whether this is a race, so the race launch
     // state comes after it. No flag changes: the aircraft waits for L.
-    ReadSettingsFile();
+    ReadSettingsFile(settingsFile);
     if (g_raceMode == 1) {
         g_viewMode = 2;
         WriteRaceLaunchState(g_aircraft);
     }
+}
+
+void StartFlightFrom(const char* settingsFile)
+{
+    g_aircraft = Aircraft();
+    PrepareFlight(settingsFile);
+    LaunchIntoTheWeather(g_aircraft);
+    for (Pylon& pylon : g_pylons) {
+        pylon.armed = false;
+        pylon.rounded = false;
+    }
+    g_laps = 0;
+    g_raceElapsed = 0;
+    g_flying = false;
+    g_launched = false;
+    g_flightOver = false;
+    g_raceClockRunning = false;
+    g_joystickLost = false;
+    g_throttleCheck = false;
+    if (g_raceMode == 0)
+        g_viewMode = 1;
+    ResetTrainer();
+    SnapFieldOfView();
 }

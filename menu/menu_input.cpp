@@ -196,6 +196,10 @@ static void Choose(const MenuEntry& entry, MenuRequests* requests)
     case ACTION_WATCH: Watch(entry.value); break;
     case ACTION_SITE: ChooseSite(entry.value, requests); break;
     case ACTION_CONTROLS: OpenControlsPage(g_menu.surroundings.window); break;
+    case ACTION_MODE:
+        StartMode(entry.value);
+        g_menu.open = false;
+        break;
     case ACTION_BACK: GoBack(); break;
     case ACTION_NONE: break;
     }

@@ -7,7 +7,7 @@
 #include "menu/menu.h"
 #include "platform/tape/tape.h"
 
-enum MenuPage { PAGE_MAIN, PAGE_AIDS, PAGE_VIEW, PAGE_FLIGHTS, PAGE_SITE, PAGE_KEYS, PAGE_COUNT };
+enum MenuPage { PAGE_MAIN, PAGE_AIDS, PAGE_VIEW, PAGE_MODE, PAGE_FLIGHTS, PAGE_SITE, PAGE_KEYS, PAGE_COUNT };
 
 // What one entry does when it is chosen.
 enum EntryAction {
@@ -17,6 +17,7 @@ enum EntryAction {
     ACTION_WATCH, // watches flight `value` of the flights page
     ACTION_SITE,  // chooses site `value` of the site page for the next start
     ACTION_CONTROLS, // opens the controls page (radio/), which the menu then shows and steps
+    ACTION_MODE,  // a new flight in mode `value`: 0 free flight, 1 the race, MODE_LESSON + n lesson n
     ACTION_BACK,  // the page before, or out of the menu from the first
     ACTION_NONE,  // a line to read
 };
@@ -46,6 +47,12 @@ extern MenuRecord g_menu;
 // The entries of the page on screen, built afresh from the state they show.
 std::vector<MenuEntry> PageEntries();
 const char* PageTitle(MenuPage page);
+const int MODE_LESSON = 10;
+// The flying mode page's entries, and the new flight its choice starts
+// (between frames, waiting for L); the mode flown now, in words.
+void ModeEntries(std::vector<MenuEntry>* entries);
+void StartMode(int choice);
+const char* ModeName();
 // The sites as the zephyr launcher's --sites lists them: "field", then the
 // folders of the field's sites/ with a height map; none without the launcher.
 std::vector<std::string> ListSites();

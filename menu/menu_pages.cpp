@@ -8,8 +8,8 @@
 #include "game/frame.h"
 #include "menu/menu_local.h"
 
-static const char* const PAGE_TITLES[PAGE_COUNT] = {"Menu", "Aids and sound", "View", "Recorded flights", "Site",
-                                                    "Keys"};
+static const char* const PAGE_TITLES[PAGE_COUNT] = {"Menu", "Aids and sound", "View", "Flying mode",
+                                                    "Recorded flights", "Site", "Keys"};
 
 const char* PageTitle(MenuPage page) { return PAGE_TITLES[page]; }
 
@@ -34,6 +34,7 @@ static void MainEntries(std::vector<MenuEntry>* entries)
 {
     entries->push_back({"Aids and sound", "", ACTION_PAGE, PAGE_AIDS});
     entries->push_back({"View", ViewName(g_viewMode), ACTION_PAGE, PAGE_VIEW});
+    entries->push_back({"Flying mode", ModeName(), ACTION_PAGE, PAGE_MODE});
     entries->push_back({"Recorded flights", "", ACTION_PAGE, PAGE_FLIGHTS});
     entries->push_back({"Site", "", ACTION_PAGE, PAGE_SITE});
     entries->push_back({"Controls", "", ACTION_CONTROLS, 0});
@@ -130,6 +131,7 @@ std::vector<MenuEntry> PageEntries()
     case PAGE_MAIN: MainEntries(&entries); break;
     case PAGE_AIDS: AidEntries(&entries); break;
     case PAGE_VIEW: ViewEntries(&entries); break;
+    case PAGE_MODE: ModeEntries(&entries); break;
     case PAGE_FLIGHTS: FlightEntries(&entries); break;
     case PAGE_SITE: SiteEntries(&entries); break;
     case PAGE_KEYS: KeyEntries(&entries); break;

@@ -149,6 +149,13 @@ void FinishRecording()
 
 bool RecordingFlight() { return s_recording; }
 
+void EndRecordedFlight()
+{
+    if (s_recording && !s_onlyRelaunchHeld)
+        EndFlight(FLIGHT_RELAUNCHED);
+    s_recording = false;
+}
+
 const FlightRecording* LastFlight()
 {
     std::string problem;

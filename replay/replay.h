@@ -19,6 +19,9 @@ void StartRecordingFrame(); // before the frame: the state it starts from
 void FinishRecordingFrame(const FrameFindings& findings);
 void FinishRecording();      // the program ends: a flight in progress is saved as FLIGHT_QUIT
 bool RecordingFlight();      // a flight is in progress and being recorded
+// A new flight chosen between frames (the menu's mode): the flight being
+// recorded is saved as R would end it, and the next L records the new one.
+void EndRecordedFlight();
 // The flight that ended last, kept for W; null before any has.
 const FlightRecording* LastFlight();
 // The verdict a recording keeps for the frame that ended its flight: the one

@@ -11,9 +11,11 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <unistd.h>
 
 #include "aids/aids.h"
 #include "app/shell.h"
+#include "course/course.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
 #include "menu/menu.h"
@@ -23,6 +25,7 @@
 #include "program_state.h"
 #include "radio/radio_local.h"
 #include "replay/replay.h"
+#include "terrain/terrain.h"
 #include "text_capture.h"
 
 namespace {
@@ -354,17 +357,17 @@ TEST_F(MenuPilot, ASiteChosenIsRememberedForTheNextStart)
     std::vector<std::string> listed;
     std::string fieldState, conf, notice, slopeState;
     Fly([&](int f) {
-        const int keys[] = {VKEY_TAB, VKEY_DOWN, VKEY_DOWN, VKEY_DOWN, VKEY_RETURN, VKEY_DOWN, VKEY_RETURN};
+        const int keys[] = {VKEY_TAB, VKEY_DOWN, VKEY_DOWN, VKEY_DOWN, VKEY_DOWN, VKEY_RETURN, VKEY_DOWN, VKEY_RETURN};
         int at = f - open;
         Hold({});
-        if (at >= 0 && at % 3 == 0 && at / 3 < 7)
+        if (at >= 0 && at % 3 == 0 && at / 3 < 8)
             Hold({keys[at / 3]});
-        if (at == 17) {
+        if (at == 20) {
             for (const MenuEntry& entry : PageEntries())
                 listed.push_back(entry.label);
             fieldState = StateOf("field");
         }
-        if (at == 25) {
+        if (at == 28) {
             conf = FileText(PreferencesPath());
             notice = g_menu.notice;
             slopeState = StateOf("slope");
@@ -393,33 +396,33 @@ TEST_F(MenuPilot, ControlsOpensTheControlsPageWhichTheMenuSteps)
     Fly([&](int f) {
         int at = f - start;
         // One key a turn, held for two frames, let go for two.
-        const int KEYS[] = {VKEY_TAB, VKEY_DOWN, VKEY_DOWN, VKEY_DOWN, VKEY_DOWN, VKEY_RETURN, VKEY_RETURN, 0, 0, 0,
-                            VKEY_LEFT, VKEY_LEFT, VKEY_TAB};
+        const int KEYS[] = {VKEY_TAB, VKEY_DOWN, VKEY_DOWN, VKEY_DOWN, VKEY_DOWN, VKEY_DOWN, VKEY_RETURN, VKEY_RETURN,
+                            0, 0, 0, VKEY_LEFT, VKEY_LEFT, VKEY_TAB};
         int turn = at / 4;
         Hold({});
         if (at >= 0 && turn < (int)(sizeof KEYS / sizeof KEYS[0]) && at % 4 < 2 && KEYS[turn])
             Hold({KEYS[turn]});
-        if (at == 4 * 6 - 1) {
+        if (at == 4 * 7 - 1) {
             pageOpen = ControlsPageOpen() && g_controlsPage.screen == SCREEN_DEVICES;
             InstallRecordingFont();
             titled = ShowsText(CaptureDrawnText(DrawMenu), "Controls");
         }
-        if (at == 4 * 7 + 2)
+        if (at == 4 * 8 + 2)
             Inject(MSG_JOY1MOVE, 0, BACK_STICK);
-        if (at == 4 * 8)
+        if (at == 4 * 9)
             Inject(MSG_JOY1MOVE, 0, REST);
-        if (at == 4 * 9 + 2)
+        if (at == 4 * 10 + 2)
             Inject(MSG_JOY1MOVE, 0, BACK_STICK);
-        if (at == 4 * 10 - 1) {
+        if (at == 4 * 11 - 1) {
             settingUp = g_controlsPage.screen == SCREEN_STEP && ControlsPageTakesSticks();
             stickStepped = g_controlsPage.selected != 0 || g_controlsPage.setUp.step != STEP_TRAVEL;
         }
-        if (at == 4 * 11 - 1)
-            backOnDevices = ControlsPageOpen() && g_controlsPage.screen == SCREEN_DEVICES;
         if (at == 4 * 12 - 1)
+            backOnDevices = ControlsPageOpen() && g_controlsPage.screen == SCREEN_DEVICES;
+        if (at == 4 * 13 - 1)
             backOnEntry = !ControlsPageOpen() && MenuOpen() && g_menu.page == PAGE_MAIN &&
                           PageEntries()[g_menu.selected].label == "Controls";
-        if (at == 4 * 13 + 3) {
+        if (at == 4 * 14 + 3) {
             closed = !MenuOpen() && !ControlsPageOpen() && !ScriptedReportsWatched();
             Quit();
         }
@@ -431,6 +434,133 @@ TEST_F(MenuPilot, ControlsOpensTheControlsPageWhichTheMenuSteps)
     EXPECT_TRUE(backOnDevices);
     EXPECT_TRUE(backOnEntry);
     EXPECT_TRUE(closed);
+}
+
+// The race's settings beside the field's, as the launcher lays them out
+// (race/ showing the same ground): the flying mode page switches to the race
+// in the window, the flight in progress kept as R would end it, and the new
+// one waits for L at the race's start just as a program started in race/
+// does; its recording is the race's and flies again bit for bit.
+TEST_F(MenuPilot, TheRaceIsChosenInTheWindowAndFliesAsStartedInItsFolder)
+{
+    std::ifstream source(ZEPHYR_SOURCE_DIR "/data-src/Zephyr.ini"), race(ZEPHYR_SOURCE_DIR "/data-src/Zephyr-race.ini");
+    std::ofstream(folder.path + "/Zephyr.ini") << source.rdbuf();
+    ASSERT_EQ(0, system(("mkdir -p " + folder.path + "/race").c_str()));
+    std::ofstream(folder.path + "/race/Zephyr.ini") << race.rdbuf();
+    std::ofstream(folder.path + "/Terrain.raw") << std::string(HEIGHT_MAP_BYTES, '\0');
+    ASSERT_EQ(0, symlink("../Terrain.raw", (folder.path + "/race/Terrain.raw").c_str()));
+    const int launch = WARM_UP_FRAMES, open = launch + 30;
+    std::vector<uint8_t> atTheRaceStart;
+    int modeChosen = 0, viewChosen = 0, verdictFrame = -1;
+    bool waitingForL = false;
+    std::vector<std::string> mainEntries;
+    Fly([&](int f) {
+        int at = f - open;
+        Hold({});
+        if (f == launch)
+            Hold({'L'});
+        const int keys[] = {VKEY_TAB, VKEY_DOWN, VKEY_DOWN, VKEY_RETURN, VKEY_DOWN, VKEY_RETURN};
+        if (at >= 0 && at % 3 == 0 && at / 3 < 6)
+            Hold({keys[at / 3]});
+        if (at == 2)
+            for (const MenuEntry& entry : PageEntries())
+                mainEntries.push_back(entry.label + "|" + entry.state);
+        if (at == 18) {
+            modeChosen = g_raceMode, viewChosen = g_viewMode;
+            waitingForL = !g_flying && !g_launched && !MenuOpen();
+            const uint8_t* bytes = (const uint8_t*)&g_aircraft;
+            atTheRaceStart.assign(bytes, bytes + sizeof g_aircraft);
+        }
+        if (at >= 20 && at < 23)
+            Hold({'L'});
+        if (at >= 23)
+            Hold({VKEY_UP, '1'});
+        if (at > 23 && g_flightOver && verdictFrame < 0)
+            verdictFrame = f;
+        if (verdictFrame > 0 && f > verdictFrame + 2)
+            Quit();
+    });
+    ASSERT_GE(mainEntries.size(), 3u);
+    EXPECT_EQ(mainEntries[2], "Flying mode|free flight");
+    EXPECT_EQ(modeChosen, 1);
+    EXPECT_EQ(viewChosen, 2);
+    EXPECT_TRUE(waitingForL);
+    // The race's start as a program started in race/ has it.
+    g_aircraft = Aircraft();
+    PlaceAtStartPoint(g_aircraft);
+    ReadSettingsFile("race/Zephyr.ini");
+    WriteRaceLaunchState(g_aircraft);
+    LaunchIntoTheWeather(g_aircraft);
+    Aircraft chosen;
+    memcpy((void*)&chosen, atTheRaceStart.data(), sizeof chosen);
+    EXPECT_EQ(chosen.position.x, g_aircraft.position.x);
+    EXPECT_EQ(chosen.position.y, g_aircraft.position.y);
+    EXPECT_EQ(chosen.position.z, g_aircraft.position.z);
+    EXPECT_EQ(chosen.velocity.x, g_aircraft.velocity.x);
+    EXPECT_EQ(chosen.thrust, g_aircraft.thrust);
+    EXPECT_EQ(chosen.elevatorTrim, g_aircraft.elevatorTrim);
+    EXPECT_EQ(chosen.mass, g_aircraft.mass);
+    EXPECT_EQ(chosen.weightArm, g_aircraft.weightArm);
+    EXPECT_EQ(chosen.rollInertia, g_aircraft.rollInertia) << "read once onto the constructed aircraft";
+    EXPECT_EQ(chosen.pitchInertia, g_aircraft.pitchInertia);
+    ASSERT_GT(verdictFrame, 0) << "the race's dive never reached the ground";
+    const FlightRecording* flight = LastFlight();
+    ASSERT_NE(nullptr, flight);
+    EXPECT_EQ(flight->raceMode, 1);
+    EXPECT_EQ(0u, FirstDeparture(*flight));
+    std::vector<std::string> kept = NewestFlightPaths(FlightFolder(), FLIGHTS_KEPT);
+    ASSERT_EQ(kept.size(), 2u) << "the free flight, ended by the choice, and the race";
+    EXPECT_NE(kept[1].find("_re-launched"), std::string::npos) << kept[1];
+}
+
+// Without the other mode's settings beside this folder the page says how
+// to start the program in it, and the race cannot be chosen: Down passes it.
+TEST_F(MenuPilot, AModeThatCannotSwitchHereSaysHowToStartIt)
+{
+    const int open = WARM_UP_FRAMES;
+    std::string raceState, selected;
+    Fly([&](int f) {
+        int at = f - open;
+        Hold({});
+        const int keys[] = {VKEY_TAB, VKEY_DOWN, VKEY_DOWN, VKEY_RETURN, VKEY_DOWN};
+        if (at >= 0 && at % 3 == 0 && at / 3 < 5)
+            Hold({keys[at / 3]});
+        if (at == 16) {
+            raceState = StateOf("Pylon race");
+            selected = PageEntries()[g_menu.selected].label;
+            Quit();
+        }
+    });
+    EXPECT_EQ(raceState, "start zephyr --race");
+    EXPECT_EQ(selected, "Lesson 1: Straight and level");
+    EXPECT_EQ(g_raceMode, 0);
+}
+
+// A lesson chosen in the menu starts as zephyr --lesson N starts it, waiting
+// for L, and its recording keeps the course's mode and flies again.
+TEST_F(MenuPilot, ALessonChosenInTheMenuIsRecordedAsTheCourses)
+{
+    const int open = WARM_UP_FRAMES;
+    int modeChosen = -1, lessonChosen = -1;
+    Fly([&](int f) {
+        int at = f - open;
+        Hold({});
+        const int keys[] = {VKEY_TAB, VKEY_DOWN, VKEY_DOWN, VKEY_RETURN, VKEY_DOWN, VKEY_RETURN};
+        if (at >= 0 && at % 3 == 0 && at / 3 < 6)
+            Hold({keys[at / 3]});
+        if (at == 18)
+            modeChosen = g_raceMode, lessonChosen = g_lesson.lesson;
+        if (at >= 20 && at < 23)
+            Hold({'L'});
+        if (at == 60)
+            Quit();
+    });
+    EXPECT_EQ(modeChosen, GAME_MODE_COURSE);
+    EXPECT_EQ(lessonChosen, 1);
+    const FlightRecording* flight = LastFlight();
+    ASSERT_NE(nullptr, flight);
+    EXPECT_EQ(flight->raceMode, GAME_MODE_COURSE);
+    EXPECT_EQ(0u, FirstDeparture(*flight));
 }
 
 } // namespace
