@@ -9,7 +9,7 @@ source "$(dirname "$0")/harness.sh"
 binary=$(realpath "$1")
 data=$2
 [ -d "$data" ] || e2e_fail "no data folder $data"
-GRACE=10 # s a signal may take to end the program (a loaded sanitizer build takes seconds over its leak check at exit); none ended it before
+GRACE=10 # s a signal may take to end the program: a sanitizer build at load 59 once took over 3; none ended it before
 
 # Sends SIGNAL to the program and expects exit status 0 within GRACE.
 stop_with() {
