@@ -166,15 +166,21 @@ static void LearnFont()
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(ox - LEFT, oy - BELOW, LEFT + RIGHT, BELOW + ABOVE, GL_RGB, GL_UNSIGNED_BYTE, cell.data());
         Glyph glyph{code, (int)std::lround(raster[0]) - ox, {}, {}};
+        auto lit = [&](int column, int row) { return cell[(row * (LEFT + RIGHT) + column) * 3] > 128; };
+        int left = LEFT + RIGHT, right = -1, bottom = BELOW + ABOVE, top = -1;
         for (int row = 0; row < BELOW + ABOVE; row++)
-            for (int column = 0; column < LEFT + RIGHT; column++) {
-                bool lit = cell[(row * (LEFT + RIGHT) + column) * 3] > 128;
-                std::pair<int, int> at{column - LEFT, row - BELOW};
-                if (lit)
-                    glyph.on.push_back(at);
-                else if (at.first >= 0 && at.first < glyph.advance && at.second > -4 && at.second < 13)
-                    glyph.off.push_back(at);
-            }
+            for (int column = 0; column < LEFT + RIGHT; column++)
+                if (lit(column, row)) {
+                    glyph.on.push_back({column - LEFT, row - BELOW});
+                    left = std::min(left, column), right = std::max(right, column);
+                    bottom = std::min(bottom, row), top = std::max(top, row);
+                }
+        // What must stay dark: the rest of the glyph's own box, which a
+        // glyph that is part of another leaves lit.
+        for (int row = bottom; row <= top; row++)
+            for (int column = left; column <= right; column++)
+                if (!lit(column, row))
+                    glyph.off.push_back({column - LEFT, row - BELOW});
         if (code == ' ')
             s_spaceAdvance = glyph.advance;
         else if (!glyph.on.empty())
@@ -225,9 +231,9 @@ static std::string ReadText(int textX, int textY)
     int x = textX - 1, y = 583 - textY;
     std::string text;
     for (;;) {
-        size_t letter = text.find_last_not_of(' ');
-        const Glyph* glyph = GlyphAt(x, y, letter == std::string::npos ? 0 : text[letter]);
-        if (!glyph && !text.empty() && (glyph = GlyphAt(x + s_spaceAdvance, y))) {
+        char before = text.empty() ? 0 : text.back();
+        const Glyph* glyph = GlyphAt(x, y, before);
+        if (!glyph && !text.empty() && (glyph = GlyphAt(x + s_spaceAdvance, y, before))) {
             text += ' ';
             x += s_spaceAdvance;
         }
@@ -420,11 +426,13 @@ static bool FindSilhouette(Grid* grid, double* spanPixels)
 // cannot turn round between two looks. Now and then a few other starts, so
 // that a wrong fit is left once the shape clearly says so.
 static const double STRAY_DEGREES = 10; // a stray this large costs one cell of mismatch
+// The model flies about level: a pitch this large costs one cell too.
+static const double USUAL_PITCH = 8;
 static double Stray(const Attitude& a, const Attitude& from)
 {
     double h = std::remainder(a.heading - from.heading, 360.0), b = std::remainder(a.bank - from.bank, 360.0),
            p = a.pitch - from.pitch;
-    return (h * h + b * b + p * p) / (STRAY_DEGREES * STRAY_DEGREES);
+    return (h * h + b * b + p * p) / (STRAY_DEGREES * STRAY_DEGREES) + (a.pitch * a.pitch) / (USUAL_PITCH * USUAL_PITCH);
 }
 static Attitude Descend(const Grid& grid, const Camera2D& camera, Attitude a, const Attitude& from, double* cost)
 {
@@ -457,11 +465,34 @@ static Attitude Descend(const Grid& grid, const Camera2D& camera, Attitude a, co
     }
     return a;
 }
+// Steps of all the judged values at once, at random: the shape's mismatch
+// has long valleys (nearer and nose down looks much like further and level)
+// that steps of one value at a time cannot follow.
+static std::mt19937 s_fitRandom;
+static Attitude Wander(const Grid& grid, const Camera2D& camera, Attitude a, const Attitude& from, double* cost)
+{
+    std::normal_distribution<double> normal(0, 1);
+    for (int trial = 0; trial < 40; trial++) {
+        double size = trial < 20 ? 1 : 0.4;
+        Attitude b = a;
+        b.heading += normal(s_fitRandom) * 6 * size;
+        b.pitch = std::clamp(b.pitch + normal(s_fitRandom) * 5 * size, -60.0, 60.0);
+        b.bank += normal(s_fitRandom) * 6 * size;
+        b.distance *= 1 + normal(s_fitRandom) * 0.1 * size;
+        b.offsetX += normal(s_fitRandom) * size;
+        b.offsetY += normal(s_fitRandom) * size;
+        double c = Mismatch(grid, b, camera) + Stray(b, from);
+        if (c < *cost)
+            *cost = c, a = b;
+    }
+    return Descend(grid, camera, a, from, cost);
+}
 static const double CLEARLY_BETTER = 0.6; // of the kept fit's mismatch
 static Attitude FitShape(const Grid& grid, const Camera2D& camera, const Attitude& last, bool lookAround)
 {
     double cost;
     Attitude best = Descend(grid, camera, last, last, &cost);
+    best = Wander(grid, camera, best, last, &cost);
     if (lookAround) {
         double kept = Mismatch(grid, best, camera);
         std::vector<Attitude> starts;
@@ -582,6 +613,7 @@ static void StartProgram(const char* folder, FrameRate rate, unsigned seed)
     }
     s_rate = rate;
     s_random.seed(seed);
+    s_fitRandom.seed(seed + 1);
     ScriptMessageBoxAnswers({ANSWER_NO});
     if (ShowMessageBox(nullptr, "Click Yes to go to full screen (Recommended)", "Options", BOX_YES_NO_QUESTION) ==
         ANSWER_NO)
