@@ -38,10 +38,12 @@ static const float FLARE_HEIGHT = 0;            // ft
 static const float FLARE_LEAD_TIME = 1.6f;      // s
 static const float CUE_STEEPEST_BANK = 20;      // degrees; steeper is no straight approach
 // Speed: a flare turns the glide's speed into the touchdown's, and no more.
-// Descending with the engine on, the motor must be off this long before the
-// ground for the speed to fall back to the glide's; gliding faster than the
-// flare can bleed, the model must be slowed first with a little Down, from
-// as early before the flare's moment.
+// Descending faster than that with the engine on, the motor must be off this
+// long before the ground for the speed to fall back to the glide's (and at
+// the flare's moment it must be off whatever the speed); gliding faster than
+// the flare can bleed, the model must be slowed first with a little Down,
+// from as early before the flare's moment. A launch's dip, slow and with the
+// ground far in seconds, asks for nothing.
 static const float CUT_LEAD_TIME = 5;           // s of the sink before the ground
 static const float FASTEST_FLARE_SPEED = 33;    // ft/s, 22.5 mph
 static const float SLOWING_LEAD_TIME = 3;       // s of the sink before the ground
@@ -137,11 +139,13 @@ ApproachCue ApproachCueNow(const Aircraft& aircraft, bool flying)
     float sink = -aircraft.velocity.y;
     if (!(sink > 0) || std::fabs(BankDegrees(aircraft)) > CUE_STEEPEST_BANK)
         return CUE_NONE;
+    bool flareDue = height <= FLARE_HEIGHT + sink * FLARE_LEAD_TIME;
+    bool fast = aircraft.speed > FASTEST_FLARE_SPEED;
     if (aircraft.thrust > 0)
-        return height <= sink * CUT_LEAD_TIME ? CUE_CUT : CUE_NONE;
-    if (height <= FLARE_HEIGHT + sink * FLARE_LEAD_TIME)
+        return flareDue || (fast && height <= sink * CUT_LEAD_TIME) ? CUE_CUT : CUE_NONE;
+    if (flareDue)
         return CUE_FLARE;
-    if (aircraft.speed > FASTEST_FLARE_SPEED && height <= sink * SLOWING_LEAD_TIME)
+    if (fast && height <= sink * SLOWING_LEAD_TIME)
         return CUE_TOO_FAST;
     return CUE_NONE;
 }

@@ -283,6 +283,7 @@ struct Seen {
     double groundSpeed, track; // ft/s and degrees, from the places judged over the last half second
     double airspeed, altitude, climb; // the readouts, NAN while not shown
     std::string verdict, cue;         // the texts at the verdict's and the cue's places
+    std::string lesson;               // a lesson's result, where the course shows it
 };
 static Seen s_seen;
 
@@ -550,6 +551,7 @@ static void See()
     if (s_seen.verdict.empty())
         s_seen.verdict = ReadText(330, 50);
     s_seen.cue = ReadText(330, 200);
+    s_seen.lesson = ReadText(200, 30);
     if (g_viewMode != 1)
         return; // the recipes fly in view 1
     Grid grid;
@@ -757,13 +759,15 @@ struct Hands {
     int holding = 0; // the arrow held through a turn (with the trainer)
 };
 
-// The bank that turns the track towards the line z = lineZ flown along `heading`.
+// The bank that turns the track towards the line z = lineZ flown along
+// `heading`: gently, since what the pilot sees of the heading is blurred.
+static const double STRAIGHT_LEG_BANK = 15; // degrees at most
 static double BankToFollow(double lineZ, double heading)
 {
     double rightOfLine = (s_seen.z - lineZ) * std::cos(heading / (double)DEGREES_PER_RADIAN);
-    double wantedTrack = std::clamp(-rightOfLine * 0.4, -25.0, 25.0);
+    double wantedTrack = std::clamp(-rightOfLine * 0.3, -20.0, 20.0);
     double track = std::remainder(s_seen.heading - heading, 360.0);
-    return std::clamp((wantedTrack - track) * 0.8, -25.0, 25.0);
+    return std::clamp((wantedTrack - track) * 0.5, -STRAIGHT_LEG_BANK, STRAIGHT_LEG_BANK);
 }
 
 // A tap towards the bank wanted, unless near enough or still rolling that way.
@@ -890,8 +894,7 @@ static Try Circuit(const Plan& plan)
     return result;
 }
 
-// ---- The recipes, the workers and the summary.
-
+// NAME=VALUE arguments after the tries.
 static std::vector<std::pair<std::string, double>> s_arguments;
 static double Argument(const char* name, double fallback)
 {
@@ -900,6 +903,69 @@ static double Argument(const char* name, double fallback)
             return argument.second;
     return fallback;
 }
+
+// ---- Lessons of the course, as the README tells them.
+
+static bool LessonOver() { return s_seen.lesson.rfind("PASSED", 0) == 0 || s_seen.lesson.rfind("FAILED", 0) == 0; }
+
+// Lesson 1, 5 or 6 from its start: L, then for lesson 1 the throttle kept in
+// a band by the readout; the wings kept level on the runway's line; for the
+// landings Down held from a reading (or, with the trainer, from the cue).
+struct LessonPlan {
+    int lesson;
+    bool trainer;
+    double downAt;              // ft on the readout, the landings' Down (0: none)
+    double low = 35, high = 45; // lesson 1's band on the readout
+};
+
+static Try FlyLesson(const LessonPlan& plan)
+{
+    Try result;
+    StartLesson(plan.lesson);
+    Hands hands;
+    double t = Tap('H', Settle());
+    if (plan.trainer)
+        t = Tap('T', t + Reaction());
+    double launch = t + Reaction();
+    t = Tap('L', launch);
+    if (plan.lesson == 1) {
+        hands.throttleFreeAt = Tap('3', t + Reaction()) + Reaction();
+        hands.throttle = '3';
+    }
+    RunUntil(launch);
+    bool down = false;
+    while (!LessonOver() && Now() - launch < 190000) {
+        FlyFrame();
+        if (!s_looked || !s_seen.model)
+            continue;
+        double wanted = BankToFollow(RUNWAY_LINE_Z, 0);
+        if (plan.trainer)
+            SteerWithTrainer(hands, wanted);
+        else
+            SteerForBank(hands, wanted);
+        if (plan.lesson == 1 && Now() - launch > 1000)
+            KeepHeight(hands, plan.low, plan.high, '3');
+        bool downNow = plan.trainer ? s_seen.cue.rfind("FLARE", 0) == 0 : s_seen.altitude <= plan.downAt;
+        if (plan.downAt > 0 && downNow && !down) {
+            Press(VKEY_DOWN, Now() + Reaction());
+            down = true;
+            result.value[0] = s_seen.altitude;
+            result.value[1] = s_seen.airspeed;
+        }
+    }
+    SetVerdict(result, s_seen.lesson.empty() ? "no result" : s_seen.lesson);
+    return result;
+}
+
+static LessonPlan LessonFromArguments(int lesson, double downAt)
+{
+    LessonPlan plan{lesson, Argument("trainer", 0) != 0, Argument("down", downAt)};
+    plan.low = Argument("low", plan.low);
+    plan.high = Argument("high", plan.high);
+    return plan;
+}
+
+// ---- The recipes, the workers and the summary.
 
 static Plan PlanFromArguments(bool trainer)
 {
@@ -920,6 +986,8 @@ static Plan PlanFromArguments(bool trainer)
 static const char* const CIRCUIT[] = {"altitude at Down", "mph at Down", "ft/min at Down", "lowest altitude",
                                      "highest altitude", "altitude at the cut", "mph at the cut"};
 
+static const char* const LESSON[] = {"altitude at Down", "mph at Down"};
+
 struct Recipe {
     const char* name;
     std::function<Try()> fly;
@@ -933,6 +1001,9 @@ static const std::vector<Recipe>& Recipes()
         {"relaunch-holding-1", RelaunchHoldingOne, {}},
         {"circuit", [] { return Circuit(PlanFromArguments(false)); }, {CIRCUIT, CIRCUIT + 7}},
         {"trainer-circuit", [] { return Circuit(PlanFromArguments(true)); }, {CIRCUIT, CIRCUIT + 7}},
+        {"lesson-1", [] { return FlyLesson(LessonFromArguments(1, 0)); }, {}},
+        {"lesson-5", [] { return FlyLesson(LessonFromArguments(5, 22)); }, {LESSON, LESSON + 2}},
+        {"lesson-6", [] { return FlyLesson(LessonFromArguments(6, 14)); }, {LESSON, LESSON + 2}},
     };
     return recipes;
 }
