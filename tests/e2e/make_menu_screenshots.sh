@@ -10,4 +10,4 @@ build=$(realpath "${1:-$root/build}")
 cmake --build "$build" --target zephyr zephyr_data
 export ZEPHYR_SCREENSHOT_DIR=$root/doc
 bash "$here/menu.sh" "$build/zephyr" "$build/data"
-echo "pictures in $ZEPHYR_SCREENSHOT_DIR: menu.png menu-aids.png menu-view.png menu-flights.png menu-keys.png"
+echo "pictures in $ZEPHYR_SCREENSHOT_DIR: menu.png and menu-PAGE.png of aids view mode flights site controls keys"

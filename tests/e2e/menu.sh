@@ -67,9 +67,9 @@ e2e_grab "$shots/shadow-on.ppm"
 e2e_keep_picture "$shots/shadow-on.ppm" menu-aids
 
 if [ -n "$ZEPHYR_SCREENSHOT_DIR" ]; then
-    # Back to the first page, then each page in turn: View, Recorded flights, Keys.
+    # Back to the first page, then each page in turn.
     press_until Left "$LONG_TITLE_AREA" clear back
-    for page in view flights keys; do
+    for page in view mode flights site controls keys; do
         e2e_hold_key Down 0.3
         e2e_hold_key Return 0.3
         sleep 0.5
