@@ -354,7 +354,7 @@ static void HoldDownToTheGround(Try& result, double at, double seconds = 40)
     Release(VKEY_DOWN, seen + Reaction());
     result.value[0] = AirspeedReading();
     result.value[1] = ClimbReading();
-    result.value[2] = g_aircraft.position.x - 300;
+    result.value[2] = g_aircraft.position.x - (300 + g_siteLayout.freeFlightX);
 }
 
 // ---- The recipes.
@@ -431,8 +431,18 @@ static Try AltitudeAtLaunch()
     return result;
 }
 
-static bool OverRunway(const Vector3& p) { return p.x >= 250 && p.x <= 450 && p.z >= 225 && p.z <= 257; }
-static bool OverField(const Vector3& p) { return p.x >= 170 && p.x <= 730 && p.z >= 165 && p.z <= 485; }
+// The delivered field's runway and mown field, where the site's layout has
+// moved its free-flight places; at another site only a rough measure.
+static bool OverRunway(const Vector3& p)
+{
+    Vector3 at = p - FreeFlightOffset();
+    return at.x >= 250 && at.x <= 450 && at.z >= 225 && at.z <= 257;
+}
+static bool OverField(const Vector3& p)
+{
+    Vector3 at = p - FreeFlightOffset();
+    return at.x >= 170 && at.x <= 730 && at.z >= 165 && at.z <= 485;
+}
 static bool OverLandscape(const Vector3& p) { return p.x >= 0 && p.x <= 1024 && p.z >= 0 && p.z <= 1024; }
 
 // L alone, hands off, for up to seven minutes. Values: s after L when it
@@ -582,14 +592,15 @@ static Try Circuit(const CircuitPlan& plan)
     int leg = 0; // 0 out, 1 first turn, 2 far leg, 3 last turn, 4 the runway line
     bool cut = false, down = false;
     double lowest = 1e9, highest = -1e9;
+    const double alongZ = g_siteLayout.freeFlightZ; // the site's move of the lines flown
     while (Verdict().empty() && Now() - launch < 240000) {
         FlyFrame();
-        const Vector3& p = g_aircraft.position;
+        const Vector3 p = g_aircraft.position - FreeFlightOffset(); // where the delivered field has it
         double track = TrackDegrees();
         double wanted = 0;
         switch (leg) {
         case 0:
-            wanted = BankToFollow(RUNWAY_LINE_Z, 0);
+            wanted = BankToFollow(RUNWAY_LINE_Z + alongZ, 0);
             if (p.x > plan.turnOutX)
                 leg = 1;
             break;
@@ -599,7 +610,7 @@ static Try Circuit(const CircuitPlan& plan)
                 leg = 2;
             break;
         case 2:
-            wanted = BankToFollow(plan.downwindZ, 180);
+            wanted = BankToFollow(plan.downwindZ + alongZ, 180);
             if (p.x < plan.turnInX)
                 leg = 3;
             break;
@@ -609,7 +620,7 @@ static Try Circuit(const CircuitPlan& plan)
                 leg = 4;
             break;
         default:
-            wanted = BankToFollow(RUNWAY_LINE_Z, 0);
+            wanted = BankToFollow(RUNWAY_LINE_Z + alongZ, 0);
         }
         SteerForBank(hands, wanted);
         double seenAltitude = AltitudeReading();
@@ -660,14 +671,15 @@ static Try Race(int throttleKey, double low, double high)
     double launch = LaunchAtThrottle(hands, throttleKey);
     auto since = [launch] { return (Now() - launch) / 1000; };
     int leg = 0; // 0 near side towards -x, 1 round the first pylon, 2 far side, 3 round the second
+    const double alongZ = g_siteLayout.raceZ; // the site's move of the lines flown
     while (Verdict().empty() && since() < 900) {
         FlyFrame();
-        const Vector3& p = g_aircraft.position;
+        const Vector3 p = g_aircraft.position - RaceOffset(); // where the delivered field has it
         double track = TrackDegrees();
         double wanted = 0;
         switch (leg) {
         case 0:
-            wanted = BankToFollow(RACE_NEAR_Z, 180);
+            wanted = BankToFollow(RACE_NEAR_Z + alongZ, 180);
             if (p.x < RACE_FIRST_TURN_X)
                 leg = 1;
             break;
@@ -677,7 +689,7 @@ static Try Race(int throttleKey, double low, double high)
                 leg = 2;
             break;
         case 2:
-            wanted = BankToFollow(RACE_FAR_Z, 0);
+            wanted = BankToFollow(RACE_FAR_Z + alongZ, 0);
             if (p.x > RACE_SECOND_TURN_X)
                 leg = 3;
             break;

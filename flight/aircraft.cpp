@@ -33,6 +33,7 @@ static const float POUNDS_PER_SLUG = 32;                   // mass = weight / 32
 float g_fullThrust = 0.66f;
 int g_raceMode = 0;
 float g_frameTime = 0;
+SiteLayout g_siteLayout = {0, 0, 0, 0, 0};
 // Constructed after g_camera and before g_pylons.
 Aircraft g_aircraft __attribute__((init_priority(1002)));
 
@@ -71,14 +72,23 @@ Aircraft::Aircraft()
     pitchInertia = mass * weightArm * weightArm * 0.01f;
 }
 
+Vector3 FreeFlightOffset()
+{
+    return Vector3((float)g_siteLayout.freeFlightX, (float)g_siteLayout.freeFlightY, (float)g_siteLayout.freeFlightZ);
+}
+
+Vector3 RaceOffset() { return Vector3((float)g_siteLayout.raceX, 0, (float)g_siteLayout.raceZ); }
+
+// The constructed position stays the delivered field's: the aircraft is made
+// before any site is read, and start-up places it.
 void PlaceAtStartPoint(Aircraft& aircraft)
 {
-    aircraft.position = START_POINT;
+    aircraft.position = START_POINT + FreeFlightOffset();
 }
 
 void WriteRaceLaunchState(Aircraft& aircraft)
 {
-    aircraft.position = RACE_LAUNCH_POSITION;
+    aircraft.position = RACE_LAUNCH_POSITION + RaceOffset();
     aircraft.velocity = RACE_LAUNCH_VELOCITY;
     aircraft.thrust = g_fullThrust;
     SetBodyPoints(aircraft, MIRRORED_BODY_POINTS);
@@ -86,7 +96,7 @@ void WriteRaceLaunchState(Aircraft& aircraft)
 
 void WriteFreeFlightRelaunchState(Aircraft& aircraft)
 {
-    aircraft.position = CONSTRUCTED_POSITION;
+    aircraft.position = CONSTRUCTED_POSITION + FreeFlightOffset();
     aircraft.velocity = FREE_FLIGHT_VELOCITY;
     aircraft.thrust = g_fullThrust;
     SetBodyPoints(aircraft, FORWARD_BODY_POINTS);

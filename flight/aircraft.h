@@ -65,7 +65,21 @@ extern int g_raceMode;      // 0 free flight, 1 pylon race; written by the setti
 extern float g_frameTime;   // s, the physics step; written only by the frame timer
 extern Aircraft g_aircraft;
 
-// Launch states. Start-up puts the aircraft at its free-flight start point and,
+// Where the flying site puts its places, in whole feet from where the
+// delivered field has them (all zero there): `free flight` moves the
+// free-flight launch and the eye points it is watched from; `race` moves the
+// race's launch and eye point, its pylons, gate band and start line, over
+// the ground only, for the pylons and the start line stand at fixed heights.
+// Read from the site's folder at start-up; part of the flight state.
+struct SiteLayout {
+    int freeFlightX, freeFlightY, freeFlightZ;
+    int raceX, raceZ;
+};
+extern SiteLayout g_siteLayout;
+Vector3 FreeFlightOffset(); // ft, g_siteLayout's free-flight move
+Vector3 RaceOffset();       // ft, g_siteLayout's race move, y 0
+
+// Launch states, at the site's places. Start-up puts the aircraft at its free-flight start point and,
 // in race mode after the settings file, writes the race launch state; the
 // re-launch key writes the free-flight state and then, in race mode, the race one.
 void PlaceAtStartPoint(Aircraft& aircraft);

@@ -6,6 +6,7 @@
 // without changing it.
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <type_traits>
 
 #include "aids/aids.h"
@@ -27,6 +28,7 @@ static_assert(sizeof(AidChoices) == 5, "visit an aid that changes the flight; a 
 static_assert(sizeof(Weather) == 5 * 4, "visit every field of the weather");
 static_assert(sizeof(AirState) == 6 * 4, "the air's memory is kept as whole words, with no gaps");
 static_assert(sizeof(LessonState) == 17 * 4, "visit every field of the lesson's judge");
+static_assert(sizeof(SiteLayout) == 5 * 4, "visit every move of the site's places");
 
 // No value of a flight comes near this, in any of its units (ft, ft/s, lb,
 // degrees, seconds): a start state beyond it is no flight's, and flying it
@@ -94,6 +96,13 @@ struct StateWords {
         if (Restoring())
             value = number;
         absurd = absurd || (checking && !(std::fabs(number) <= MOST_IN_A_FLIGHT));
+    }
+    // A number taken into `value` even when only looking, so that a copy
+    // can be looked at as a whole.
+    void IntTaken(int& value)
+    {
+        uint32_t word = Word(&value);
+        memcpy(&value, &word, sizeof value);
     }
     void Bool(bool& value)
     {
@@ -180,6 +189,16 @@ static void VisitFlightState(StateWords& words)
     words.IntWithin(lesson.seen, 0, 1);
     words.Float(lesson.touchX);
     words.Float(lesson.touchZ);
+    // Last, the site's places: a recording from before them ends before
+    // these, and its reader gives them as zeros, the delivered field's
+    // places, where every site had them then. Kept, so a flight is flown
+    // again where it was flown, whatever Site.txt says now.
+    SiteLayout layout = g_siteLayout;
+    for (int* number : {&layout.freeFlightX, &layout.freeFlightY, &layout.freeFlightZ, &layout.raceX, &layout.raceZ})
+        words.IntTaken(*number);
+    words.absurd = words.absurd || (words.checking && !IsSiteLayout(layout));
+    if (words.Restoring())
+        g_siteLayout = layout;
 }
 
 size_t FlightStateWordsBeforeCourse() { return FlightStateWords() - sizeof(LessonState) / 4; }

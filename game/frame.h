@@ -10,6 +10,7 @@
 #include "flight/vector_math.h"
 
 struct Aircraft;
+struct SiteLayout;
 struct FrameInput;
 struct HeldKeys;
 
@@ -177,14 +178,22 @@ struct Camera {
 extern Camera g_camera;
 
 // The part of start-up that decides the flight, and all the settings search
-// repeats: the aircraft at its launch point, the pylons placed, the settings
-// file read and, racing, the race view and launch state.
+// repeats: the site's places read, the aircraft at its launch point, the
+// pylons placed, the settings file read and, racing, the race view and
+// launch state.
 void PrepareFlight(const char* settingsFile = "Zephyr.ini");
 // A new flight from another settings file, as the program would start with
 // it: the aircraft as constructed, PrepareFlight, the game flags as at
 // program start (the model waits for L), the trainer's memory and the race
 // forgotten. The menu's choice of mode, between frames.
 void StartFlightFrom(const char* settingsFile);
+// Reads the site's places (g_siteLayout) from the working folder's Site.txt:
+// none without one; a missing or damaged line gives the delivered field's
+// places for its part, said in one line on standard error.
+void ReadSiteLayout();
+// Whether every place a layout moves stays on the map, no lower than the
+// delivered field's: what Site.txt and a recording's start may hold.
+bool IsSiteLayout(const SiteLayout& layout);
 // ft from the ground under `position` up to it: the weather's height.
 float HeightAboveGround(const Vector3& position);
 // After a launch state is written: the launch's speed is through the air,
@@ -254,13 +263,14 @@ std::string LessonVerdict();
 // wrote, as words: the aircraft record, the physics step and the frame
 // timer's count, the game flags (the view and the readouts excepted), the
 // throttle stick's memory, the race and the pylons, and the trainer and slow
-// motion with what they carry from frame to frame.
+// motion with what they carry from frame to frame, the weather and the site's places.
 void SaveFlightState(std::vector<uint32_t>* words);
 // False, with nothing changed, when the words are not this build's count.
 bool RestoreFlightState(const std::vector<uint32_t>& words);
 size_t FlightStateWords();
 // The count of a recording's start state from before the course, which
-// lacked the lesson's words (their zeros are no lesson).
+// lacked the lesson's words (their zeros are no lesson), as its reader gives
+// it: with the zeros of the site's places after them, which it lacked too.
 size_t FlightStateWordsBeforeCourse();
 // Whether words from outside (a recording's start state) can be flown: this
 // build's count, and every number in them finite and within what a flight

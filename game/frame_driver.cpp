@@ -12,19 +12,27 @@
 #include "terrain/terrain.h"
 #include "weather/weather.h"
 
+// At the delivered field; a site moves them with its places.
 static const Vector3 VIEW1_EYE(280, 35, 225);
 static const Vector3 VIEW2_EYE_FREE_FLIGHT(350, 12, 225);
 static const Vector3 VIEW2_EYE_RACE(435, 12, 225);
+
+// The eye of view 1 or 2 where this site has it: view 1 and free flight's
+// view 2 stand with the free-flight launch, the race's view 2 with the race.
+static Vector3 FixedEye()
+{
+    if (g_viewMode == 1)
+        return VIEW1_EYE + FreeFlightOffset();
+    return RaceRulesApply() ? VIEW2_EYE_RACE + RaceOffset() : VIEW2_EYE_FREE_FLIGHT + FreeFlightOffset();
+}
 
 // Views 1 and 2 turn to follow the aircraft from fixed eye points; view 3
 // rides 2 ft ahead of the reference point and banks with the aircraft.
 static void SetView(const Aircraft& aircraft)
 {
     const Vector3& target = aircraft.position;
-    if (g_viewMode == 1)
-        gluLookAt(VIEW1_EYE.x, VIEW1_EYE.y, VIEW1_EYE.z, target.x, target.y, target.z, 0, 1, 0);
-    if (g_viewMode == 2) {
-        const Vector3& eye = RaceRulesApply() ? VIEW2_EYE_RACE : VIEW2_EYE_FREE_FLIGHT;
+    if (g_viewMode == 1 || g_viewMode == 2) {
+        Vector3 eye = FixedEye();
         gluLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, 0, 1, 0);
     }
     if (g_viewMode == 3) {
@@ -34,8 +42,6 @@ static void SetView(const Aircraft& aircraft)
         gluLookAt(eye.x, eye.y, eye.z, ahead.x, ahead.y, ahead.z, up.x, up.y, up.z);
     }
 }
-
-static const Vector3& FixedEye() { return g_viewMode == 1 ? VIEW1_EYE : RaceRulesApply() ? VIEW2_EYE_RACE : VIEW2_EYE_FREE_FLIGHT; }
 
 // View 3's eye rides 2 ft ahead of the reference point.
 float ViewerDistance(const Aircraft& aircraft)

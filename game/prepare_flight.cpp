@@ -1,16 +1,17 @@
 // The start of a flight that start-up and the settings search share: the
-// aircraft at its launch point, the pylons placed, the settings file read
-// and, racing, the race view and launch state.
+// site's places read, the aircraft at its launch point, the pylons placed,
+// the settings file read and, racing, the race view and launch state.
 #include "aids/aids.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
 
 void PrepareFlight(const char* settingsFile)
 {
+    ReadSiteLayout();
     PlaceAtStartPoint(g_aircraft);
-    g_pylons[0].position = Vector3(270, 0, 350);
+    g_pylons[0].position = Vector3(270, 0, 350) + RaceOffset();
     g_pylons[0].kind = 4;
-    g_pylons[1].position = Vector3(600, 0, 350);
+    g_pylons[1].position = Vector3(600, 0, 350) + RaceOffset();
     g_pylons[1].kind = 2;
 
     // Only the settings file says whether this is a race, so the race launch

@@ -16,7 +16,7 @@ Pylon g_pylons[PYLON_COUNT] __attribute__((init_priority(1003)));
 Pylon::Pylon() : position(270, 0, 350), armed(false), rounded(false), kind(1) {}
 
 static const float DISARM_DISTANCE = 30; // ft back out of the arming quadrant
-static const float GATE_LOW_X = 400, GATE_HIGH_X = 430;
+static const float GATE_LOW_X = 400, GATE_HIGH_X = 430; // ft, at the delivered field
 
 // Every kind arms in one quadrant around the pylon and is rounded on crossing
 // into the next one of the sequence (x<px, z>pz), (x>px, z>pz), (x>px, z<pz),
@@ -106,25 +106,26 @@ void DrawPylon(const Pylon& pylon, PylonLight light)
 }
 
 // Eleven rows of two 4 ft squares at 2 ft, inside the gate band; the shades
-// swap from row to row.
+// swap from row to row. Whole feet, as the site's move is.
 static void DrawStartLine()
 {
     const float LIGHT = 0.7f, DARK = 0.05f;
+    const int x0 = 410 + g_siteLayout.raceX, x1 = x0 + 4, x2 = x1 + 4;
     for (int row = 0; row <= 10; row++) {
-        int z0 = 270 + 4 * row, z1 = z0 + 4;
+        int z0 = 270 + g_siteLayout.raceZ + 4 * row, z1 = z0 + 4;
         float first = row % 2 == 0 ? LIGHT : DARK;
         float second = row % 2 == 0 ? DARK : LIGHT;
         glBegin(GL_QUADS);
         glColor3f(first, first, first);
-        glVertex3i(410, 2, z0);
-        glVertex3i(414, 2, z0);
-        glVertex3i(414, 2, z1);
-        glVertex3i(410, 2, z1);
+        glVertex3i(x0, 2, z0);
+        glVertex3i(x1, 2, z0);
+        glVertex3i(x1, 2, z1);
+        glVertex3i(x0, 2, z1);
         glColor3f(second, second, second);
-        glVertex3i(414, 2, z0);
-        glVertex3i(418, 2, z0);
-        glVertex3i(418, 2, z1);
-        glVertex3i(414, 2, z1);
+        glVertex3i(x1, 2, z0);
+        glVertex3i(x2, 2, z0);
+        glVertex3i(x2, 2, z1);
+        glVertex3i(x1, 2, z1);
         glEnd();
     }
 }
@@ -146,8 +147,8 @@ bool UpdateRace()
 
     // A lap needs pylon 0 and then pylon 1 rounded: a lone rounding of pylon 1
     // is forgotten at the gate, one of pylon 0 is kept.
-    float x = g_aircraft.position.x;
-    if (x > GATE_LOW_X && x < GATE_HIGH_X) {
+    float x = g_aircraft.position.x, moved = RaceOffset().x;
+    if (x > GATE_LOW_X + moved && x < GATE_HIGH_X + moved) {
         if (!g_pylons[0].rounded && g_pylons[1].rounded)
             g_pylons[1].rounded = false;
         if (g_pylons[0].rounded && g_pylons[1].rounded) {

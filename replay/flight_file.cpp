@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "course/course.h"
+#include "flight/aircraft.h"
 #include "platform/platform.h"
 #include "replay/flight_file.h"
 #include "weather/weather.h"
@@ -20,11 +21,15 @@ static const char END_MARK[4] = {'E', 'N', 'D', '.'};
 // its start state with the weather's words; formats 1 and 2, made before
 // the weather, flew in calm air, whose words are all zero. Format 4 may
 // leave a pause's frames out (a paused stretch); earlier ones never did.
-static const uint16_t FORMAT_VERSION = 4;
+// Format 5 ends the start state with the site's places; every earlier one
+// was flown at the delivered field's places, whose words are all zero too.
+static const uint16_t FORMAT_VERSION = 5;
 static const uint16_t FORMAT_BEFORE_SITES = 1;
 static const uint16_t FORMAT_BEFORE_WEATHER = 2;
 static const uint16_t FORMAT_WITH_STRETCHES = 4;
+static const uint16_t FORMAT_BEFORE_PLACES = 4;
 static const size_t WEATHER_WORDS = (sizeof(Weather) + sizeof(AirState)) / 4;
+static const size_t PLACES_WORDS = sizeof(SiteLayout) / 4;
 
 static const int CLOCK_COUNT_SHIFT = 0;    // flags bits 0-2
 static const int JOYSTICK_COUNT_SHIFT = 3; // flags bits 3-6
@@ -394,6 +399,8 @@ bool DecodeFlightRecording(const uint8_t* data, size_t size, FlightRecording* re
         TakeU32(reader, &word);
     if (version <= FORMAT_BEFORE_WEATHER)
         recording->startState.resize(stateWords + WEATHER_WORDS, 0);
+    if (version <= FORMAT_BEFORE_PLACES)
+        recording->startState.resize(recording->startState.size() + PLACES_WORDS, 0);
     uint32_t frameCount;
     if (!TakeU32(reader, &frameCount))
         return Fail(problem, "ends inside its header");

@@ -211,8 +211,9 @@ bool LoadFlightRecording(const char* path, FlightRecording* recording, std::stri
         *problem = "larger than any flight recording";
     if (read != FILE_READ || !DecodeFlightRecording((const uint8_t*)bytes.data(), bytes.size(), recording, problem))
         return false;
-    // A start state from before the course lacks the lesson's words at its
-    // end: no lesson, zeros. (The file's reader knows words, not the flight.)
+    // A start state from before the course lacks the lesson's words before
+    // the places' zeros the reader added: no lesson, zeros, so the zeros go
+    // at the end alike. (The file's reader knows words, not the flight.)
     if (recording->startState.size() == FlightStateWordsBeforeCourse())
         recording->startState.resize(FlightStateWords(), 0);
     return CanStartFlight(*recording, problem);

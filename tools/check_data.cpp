@@ -516,8 +516,9 @@ INSTANTIATE_TEST_SUITE_P(Delivered, SettingsFileTest,
                          });
 
 // ---- Every flying site, the delivered field among them: what its Site.txt
-// says against its files. The race course and the eye points are the same at
-// every site, so every site must keep them clear and on open ground.
+// says against its files. Its layout moves the delivered field's launch
+// points, eye points and race course, and they must stay clear and on open
+// ground where it puts them.
 
 struct SiteFolder {
     const char* name;
@@ -543,6 +544,8 @@ struct SiteFile {
     std::vector<Rectangle> fields, runways;
     bool hasLake = false;
     double lakeX = 0, lakeZ = 0, lakeRadius = 0;
+    bool hasFreeFlight = false, hasRace = false;
+    int freeFlightX = 0, freeFlightY = 0, freeFlightZ = 0, raceX = 0, raceZ = 0; // ft, the layout's moves
 };
 
 static SiteFile ReadSiteFile(const std::string& folder)
@@ -565,6 +568,10 @@ static SiteFile ReadSiteFile(const std::string& folder)
             site.runways.push_back(r);
         } else if (word == "lake") {
             site.hasLake = static_cast<bool>(words >> site.lakeX >> site.lakeZ >> site.lakeRadius);
+        } else if (word == "free-flight-offset") {
+            site.hasFreeFlight = static_cast<bool>(words >> site.freeFlightX >> site.freeFlightY >> site.freeFlightZ);
+        } else if (word == "race-offset") {
+            site.hasRace = static_cast<bool>(words >> site.raceX >> site.raceZ);
         }
     }
     return site;
@@ -605,6 +612,8 @@ TEST_P(SiteTest, SiteFileNamesTheSiteAndSaysWhatItIs)
     EXPECT_EQ(site.name, GetParam().name);
     EXPECT_GE(site.about.size(), 20u);
     EXPECT_LE(site.about.size(), 90u) << "one line of the list of sites";
+    EXPECT_TRUE(site.hasFreeFlight) << "Site.txt says nowhere where free flight is flown";
+    EXPECT_TRUE(site.hasRace) << "Site.txt says nowhere where the race is flown";
 }
 
 // Where the judge counts a landing the ground is the mown field, low and
@@ -659,32 +668,39 @@ TEST_P(SiteTest, LakeIsLevelAndNeverALandingField)
     EXPECT_EQ(highest, lowest) << "the water is not level";
 }
 
-// The launch points, the eye points and the pylons' feet lie on the field,
-// well above or on the ground; the ground round the pylons is mown grass.
+// The launch points, the eye points and the pylons' feet lie where the
+// site's layout puts them: on the field, or on open grass above it, well
+// above or on the ground; the ground round the pylons is mown grass.
 TEST_P(SiteTest, LaunchEyesAndPylonsAreClearOnOpenGround)
 {
     struct Point {
         const char* name;
         int x, y, z;
     };
+    const int fx = site.freeFlightX, fy = site.freeFlightY, fz = site.freeFlightZ, rx = site.raceX, rz = site.raceZ;
     const Point points[] = {
-        {"free-flight launch", 300, 36, 241}, {"race launch", 420, 15, 290}, {"eye 1", 280, 35, 225},
-        {"eye 2", 350, 12, 225},              {"race eye 2", 435, 12, 225},  {"pylon 0", 270, 0, 350},
-        {"pylon 1", 600, 0, 350},
+        {"free-flight launch", 300 + fx, 36 + fy, 241 + fz}, {"race launch", 420 + rx, 15, 290 + rz},
+        {"eye 1", 280 + fx, 35 + fy, 225 + fz},              {"eye 2", 350 + fx, 12 + fy, 225 + fz},
+        {"race eye 2", 435 + rx, 12, 225 + rz},              {"pylon 0", 270 + rx, 0, 350 + rz},
+        {"pylon 1", 600 + rx, 0, 350 + rz},
     };
+    Image terrain = LoadPicture("Terrain.bmp", GetParam().path);
+    ASSERT_TRUE(terrain);
     for (const Point& p : points) {
-        EXPECT_TRUE(InAnyField(0, p.x, p.z)) << p.name << " lies off the field";
+        bool onGrass = LooksLikeGrass(TerrainMean(*terrain, p.x - 8, p.x + 8, p.z - 8, p.z + 8));
+        EXPECT_TRUE(InAnyField(0, p.x, p.z) || onGrass) << p.name << " lies off the field, not on open grass";
         for (int dz = -8; dz <= 8; ++dz) {
             for (int dx = -8; dx <= 8; ++dx) {
                 EXPECT_LE(At(p.x + dx, p.z + dz), std::max(6, p.y - 6)) << p.name;
             }
         }
     }
-    Image terrain = LoadPicture("Terrain.bmp", GetParam().path);
-    ASSERT_TRUE(terrain);
-    for (int pylonX : {270, 600}) {
-        EXPECT_TRUE(LooksLikeGrass(TerrainMean(*terrain, pylonX - 12, pylonX - 4, 346, 356))) << "west of pylon at " << pylonX;
-        EXPECT_TRUE(LooksLikeGrass(TerrainMean(*terrain, pylonX + 5, pylonX + 13, 346, 356))) << "east of pylon at " << pylonX;
+    for (int pylonX : {270 + rx, 600 + rx}) {
+        EXPECT_TRUE(InAnyField(0, pylonX, 350 + rz)) << "pylon at " << pylonX << " off the field";
+        EXPECT_TRUE(LooksLikeGrass(TerrainMean(*terrain, pylonX - 12, pylonX - 4, 346 + rz, 356 + rz)))
+            << "west of pylon at " << pylonX;
+        EXPECT_TRUE(LooksLikeGrass(TerrainMean(*terrain, pylonX + 5, pylonX + 13, 346 + rz, 356 + rz)))
+            << "east of pylon at " << pylonX;
     }
 }
 
@@ -693,8 +709,8 @@ TEST_P(SiteTest, LaunchEyesAndPylonsAreClearOnOpenGround)
 TEST_P(SiteTest, RaceCourseCanBeFlown)
 {
     int highest = 0;
-    for (int z = 260; z <= 420; ++z) {
-        for (int x = 210; x <= 660; ++x) {
+    for (int z = 260 + site.raceZ; z <= 420 + site.raceZ; ++z) {
+        for (int x = 210 + site.raceX; x <= 660 + site.raceX; ++x) {
             highest = std::max(highest, RaceAt(x, z));
         }
     }

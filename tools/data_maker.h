@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "flight/aircraft.h"
 #include "tools/picture.h"
 
 const int MAP_SIZE = 1024; // samples along x and along z, one per foot
@@ -36,9 +37,9 @@ struct GroundColours {
         water;
 };
 
-// A flying site as the generator makes it, from a few named choices; the
-// race course and the pilots' eye points are the same at every site, so
-// every site keeps them on open ground.
+// A flying site as the generator makes it, from a few named choices; its
+// layout moves the delivered field's launch points, eye points and race
+// course to where this site's ground has room for them.
 struct SiteRecipe {
     const char* name;   // its folder's name, and what --site takes
     const char* about;  // one line for the list of sites
@@ -46,7 +47,7 @@ struct SiteRecipe {
     GroundRectangle lane;     // more mown ground without a hedge, or none
     float gateX0, gateX1;     // gap in the north hedge
     GroundRectangle runway;   // laid flat at 2 ft, or none
-    GroundRectangle standing; // the pilots' gravel, or none
+    GroundRectangle standing; // the pilots' gravel at the delivered field's places, or none
     float bankHeight, bankRise;     // ft: the bank round the field rises this high over this run
     float hillHeight;               // ft, the hills round the field at most
     float ridgeHeight, ridgeCrest;  // ft high, ft beyond the field's south edge; height 0: no ridge
@@ -56,6 +57,7 @@ struct SiteRecipe {
     uint32_t seedShift;             // added to every seed, so each site has its own lie of the land
     GroundColours ground;
     SkyLook sky;
+    SiteLayout layout;              // ft from the delivered field's places; the program reads it in Site.txt
 };
 
 extern const SiteRecipe SITE_RECIPES[];

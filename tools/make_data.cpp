@@ -47,7 +47,9 @@ static void PrintRectangle(FILE* file, const char* word, const GroundRectangle& 
 }
 
 // One "word values" line each: the name and the line --sites shows, then the
-// mown ground (x from, x to, z from, z to, in ft), the runway and the lake.
+// mown ground (x from, x to, z from, z to, in ft), the runway and the lake,
+// and last the moves of the free-flight places (x, y, z) and the race's
+// (x, z) from where the delivered field has them, in whole feet.
 static bool WriteSiteFile(const std::string& path, const SiteRecipe& site)
 {
     FILE* file = std::fopen(path.c_str(), "w");
@@ -61,6 +63,9 @@ static bool WriteSiteFile(const std::string& path, const SiteRecipe& site)
     if (site.lakeRadius > 0) {
         std::fprintf(file, "lake %g %g %g\n", site.lakeX, site.lakeZ, site.lakeRadius);
     }
+    const SiteLayout& layout = site.layout;
+    std::fprintf(file, "free-flight-offset %d %d %d\nrace-offset %d %d\n", layout.freeFlightX, layout.freeFlightY,
+                 layout.freeFlightZ, layout.raceX, layout.raceZ);
     bool written = !std::ferror(file);
     return std::fclose(file) == 0 && written;
 }

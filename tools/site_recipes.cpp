@@ -17,7 +17,8 @@ const SiteRecipe SITE_RECIPES[] = {
      {{-0.55f, 0.65f, -0.52f},
       {0.22f, 0.42f, 0.78f}, {0.40f, 0.60f, 0.88f}, {0.80f, 0.86f, 0.92f}, {1.00f, 0.97f, 0.88f},
       {0.98f, 0.98f, 0.99f}, {0.66f, 0.69f, 0.76f}, {0.43f, 0.53f, 0.62f}, {0.17f, 0.27f, 0.15f},
-      {0.42f, 0.52f, 0.32f}, {0.24f, 0.34f, 0.17f}, 0.03f, 0.33f}},
+      {0.42f, 0.52f, 0.32f}, {0.24f, 0.34f, 0.17f}, 0.03f, 0.33f},
+     {0, 0, 0, 0, 0}},
 
     // The easiest place to learn landings: a wide field, a runway 720 ft
     // long, only low rises beyond the hedge; a clear midday sky.
@@ -30,7 +31,8 @@ const SiteRecipe SITE_RECIPES[] = {
      {{-0.30f, 0.90f, -0.31f},
       {0.16f, 0.36f, 0.80f}, {0.34f, 0.56f, 0.90f}, {0.76f, 0.84f, 0.93f}, {1.00f, 0.98f, 0.92f},
       {1.00f, 1.00f, 1.00f}, {0.70f, 0.73f, 0.80f}, {0.50f, 0.58f, 0.66f}, {0.22f, 0.30f, 0.16f},
-      {0.52f, 0.56f, 0.34f}, {0.34f, 0.40f, 0.20f}, 0.25f, 0.50f}},
+      {0.52f, 0.56f, 0.34f}, {0.34f, 0.40f, 0.20f}, 0.25f, 0.50f},
+     {0, 0, 0, 0, 0}},
 
     // For slope soaring once the wind blows: a ridge 230 ft high across the
     // far side of the field, its face towards the pilots; an evening sky.
@@ -43,7 +45,8 @@ const SiteRecipe SITE_RECIPES[] = {
      {{-0.80f, 0.26f, -0.54f},
       {0.18f, 0.30f, 0.60f}, {0.38f, 0.48f, 0.72f}, {0.96f, 0.80f, 0.62f}, {1.00f, 0.86f, 0.60f},
       {1.00f, 0.86f, 0.70f}, {0.52f, 0.46f, 0.56f}, {0.44f, 0.42f, 0.52f}, {0.14f, 0.20f, 0.12f},
-      {0.44f, 0.46f, 0.28f}, {0.24f, 0.30f, 0.16f}, 0.10f, 0.40f}},
+      {0.44f, 0.46f, 0.28f}, {0.24f, 0.30f, 0.16f}, 0.10f, 0.40f},
+     {0, 0, 0, 0, 0}},
 
     // Short approaches, the hardest: a small field with a mown ride east to
     // the far pylon, woods all round from the top of the bank, and a lake in
@@ -57,6 +60,7 @@ const SiteRecipe SITE_RECIPES[] = {
      {{-0.45f, 0.75f, -0.48f},
       {0.42f, 0.50f, 0.66f}, {0.55f, 0.62f, 0.75f}, {0.78f, 0.80f, 0.83f}, {0.90f, 0.90f, 0.88f},
       {0.84f, 0.85f, 0.88f}, {0.52f, 0.54f, 0.60f}, {0.42f, 0.48f, 0.54f}, {0.13f, 0.22f, 0.12f},
-      {0.36f, 0.45f, 0.28f}, {0.20f, 0.30f, 0.15f}, -0.25f, 0.15f}},
+      {0.36f, 0.45f, 0.28f}, {0.20f, 0.30f, 0.15f}, -0.25f, 0.15f},
+     {0, 0, 0, 0, 0}},
 };
 const int SITE_RECIPE_COUNT = sizeof SITE_RECIPES / sizeof SITE_RECIPES[0];

@@ -39,7 +39,8 @@ static const float RUNWAY_SHOULDER = 10;  // ft of close-mown grass round it
 static const float LAKE_ABOVE_BANK = 2;
 static const float LAKE_SHORE = 30;  // ft
 
-// Mown rings round the foot of the race pylons (their columns' centres).
+// Mown rings round the foot of the race pylons (their columns' centres at
+// the delivered field; the site's layout moves them).
 static const float PYLON_CENTRES[2][2] = {{270.5f, 350.5f}, {600.5f, 350.5f}};
 static const float PYLON_RING_RADIUS = 7;
 
@@ -377,7 +378,7 @@ Picture MakeTerrainPicture(const SiteRecipe& site, const std::vector<float>& hei
             colour = Mix(colour, Scale(g.hedge, 0.85f + 0.5f * Grain(ix, iz, SEED_HEDGE + shift)), hedge);
 
             for (const auto& pylon : PYLON_CENTRES) {
-                float dx = x - pylon[0], dz = z - pylon[1];
+                float dx = x - (pylon[0] + site.layout.raceX), dz = z - (pylon[1] + site.layout.raceZ);
                 float ring = 1 - SmoothStep(PYLON_RING_RADIUS - 1, PYLON_RING_RADIUS, std::sqrt(dx * dx + dz * dz));
                 colour = Mix(colour, Scale(g.grassMown, 1.2f), ring);
             }
@@ -390,7 +391,7 @@ Picture MakeTerrainPicture(const SiteRecipe& site, const std::vector<float>& hei
                     colour = Scale(g.grassMown, lightStripe ? 1.18f : 1.08f);
                 }
             }
-            if (!IsNone(site.standing) && InRectangle(x, z, site.standing)) {
+            if (!IsNone(site.standing) && InRectangle(x - site.layout.freeFlightX, z - site.layout.freeFlightZ, site.standing)) {
                 colour = Scale(g.gravel, 0.9f + 0.35f * Grain(ix, iz, SEED_GRAIN + 3 + shift));
             }
             if (!IsNone(runway) && InRectangle(x, z, runway)) {

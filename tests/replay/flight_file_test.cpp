@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "flight/aircraft.h"
 #include "platform/platform.h"
 #include "replay/flight_file.h"
 #include "weather/weather.h"
@@ -193,8 +194,8 @@ static const Damage DAMAGES[] = {
     {"wrong magic", [](std::vector<uint8_t>& b) { b[0] = 'X'; }, "not a Zephyr flight recording"},
     {"a BMP file", [](std::vector<uint8_t>& b) { b.assign({'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0}); },
      "not a Zephyr flight recording"},
-    {"wrong version", [](std::vector<uint8_t>& b) { b[VERSION_AT] = 5; },
-     "recording format 5, this Zephyr reads formats 1 to 4"},
+    {"wrong version", [](std::vector<uint8_t>& b) { b[VERSION_AT] = 6; },
+     "recording format 6, this Zephyr reads formats 1 to 5"},
     {"format 0", [](std::vector<uint8_t>& b) { b[VERSION_AT] = 0; }, "recording format 0"},
     {"site with a control character", [](std::vector<uint8_t>& b) { b[SITE_AT + 2] = '\t'; }, "site is not a short line"},
     {"no site", [](std::vector<uint8_t>& b) { b[SITE_AT] = 0; }, "site is not a short line"},
@@ -274,9 +275,10 @@ TEST(FlightFile, AFormatOneRecordingWasFlownAtTheDeliveredField)
     EXPECT_EQ(std::string(DELIVERED_SITE), read.site);
     EXPECT_EQ("field", read.site);
     EXPECT_EQ(0xDEADBEEFu, read.terrainCheck);
-    // Made before the weather too: calm air's words, all zero, close its start state.
+    // Made before the weather and the places too: calm air's words and the
+    // delivered places', all zero, close its start state.
     std::vector<uint32_t> calm = SampleRecording().startState;
-    calm.resize(calm.size() + (sizeof(Weather) + sizeof(AirState)) / 4, 0);
+    calm.resize(calm.size() + (sizeof(Weather) + sizeof(AirState) + sizeof(SiteLayout)) / 4, 0);
     EXPECT_EQ(calm, read.startState);
     EXPECT_EQ(SampleRecording().frames.size(), read.frames.size());
 }
@@ -321,26 +323,37 @@ TEST(FlightFile, ChecksumsAreTheStandardOnes)
 }
 
 // A recording from before the weather (format 2, and format 1 before it)
-// flew in calm air: its start state gets the weather's words, the last of
-// the flight state, as zeros, which are calm and still air.
-TEST(FlightFile, AFormerRecordingFliesInCalmAir)
+// flew in calm air, and one from before the sites' places (format 4 and
+// before) at the delivered field's: its start state gets the words it lacks,
+// the last of the flight state, as zeros, which are calm and still air and
+// the delivered places.
+TEST(FlightFile, AFormerRecordingFliesInCalmAirAtTheDeliveredPlaces)
 {
+    const size_t weatherWords = (sizeof(Weather) + sizeof(AirState)) / 4, placesWords = sizeof(SiteLayout) / 4;
+    const struct {
+        uint8_t version;
+        size_t added;
+    } FORMERS[] = {{2, weatherWords + placesWords}, {3, placesWords}, {4, placesWords}};
     FlightRecording written = SampleWithoutStretches();
+    for (const auto& former : FORMERS) {
+        SCOPED_TRACE("format " + std::to_string(former.version));
+        std::vector<uint8_t> bytes = EncodeFlightRecording(written);
+        bytes[VERSION_AT] = former.version;
+        uint32_t crc = Crc32(bytes.data(), bytes.size() - 4);
+        for (int i = 0; i < 4; ++i)
+            bytes[bytes.size() - 4 + i] = (uint8_t)(crc >> (8 * i));
+        FlightRecording read;
+        std::string problem;
+        ASSERT_TRUE(DecodeFlightRecording(bytes.data(), bytes.size(), &read, &problem)) << problem;
+        ASSERT_EQ(written.startState.size() + former.added, read.startState.size());
+        EXPECT_TRUE(std::equal(written.startState.begin(), written.startState.end(), read.startState.begin()));
+        for (size_t i = written.startState.size(); i < read.startState.size(); ++i)
+            EXPECT_EQ(0u, read.startState[i]);
+    }
+    // Written today, the start state comes back as it was.
     std::vector<uint8_t> bytes = EncodeFlightRecording(written);
-    bytes[VERSION_AT] = 2;
-    uint32_t crc = Crc32(bytes.data(), bytes.size() - 4);
-    for (int i = 0; i < 4; ++i)
-        bytes[bytes.size() - 4 + i] = (uint8_t)(crc >> (8 * i));
     FlightRecording read;
     std::string problem;
-    ASSERT_TRUE(DecodeFlightRecording(bytes.data(), bytes.size(), &read, &problem)) << problem;
-    const size_t weatherWords = (sizeof(Weather) + sizeof(AirState)) / 4;
-    ASSERT_EQ(written.startState.size() + weatherWords, read.startState.size());
-    EXPECT_TRUE(std::equal(written.startState.begin(), written.startState.end(), read.startState.begin()));
-    for (size_t i = written.startState.size(); i < read.startState.size(); ++i)
-        EXPECT_EQ(0u, read.startState[i]);
-    // Written today, the start state comes back as it was.
-    bytes = EncodeFlightRecording(written);
     ASSERT_TRUE(DecodeFlightRecording(bytes.data(), bytes.size(), &read, &problem)) << problem;
     EXPECT_EQ(written.startState, read.startState);
 }

@@ -381,10 +381,12 @@ TEST_F(FlightFolderTest, AStartStateNoFlightHoldsIsRefusedWhenRead)
         EXPECT_FALSE(Load(poisoned, &problem));
         EXPECT_EQ("its start holds a number that is no flight's: not finite, or far beyond any flight's", problem);
     }
-    // The weather's eleven words come before the lesson's, which close the
-    // state: a wind, a bearing or gusts that no preferences choose, or an air
-    // clock that is no number.
-    const size_t lesson = recording.startState.size() - sizeof(LessonState) / 4;
+    // The weather's eleven words come before the lesson's, and the site's
+    // places close the state: a wind, a bearing or gusts that no preferences
+    // choose, an air clock that is no number, a lesson no course has, or a
+    // place moved off the map or underground.
+    const size_t places = recording.startState.size() - sizeof(SiteLayout) / 4;
+    const size_t lesson = places - sizeof(LessonState) / 4;
     const size_t weather = lesson - (sizeof(Weather) + sizeof(AirState)) / 4;
     auto Bits = [](float value) {
         uint32_t bits;
@@ -409,6 +411,11 @@ TEST_F(FlightFolderTest, AStartStateNoFlightHoldsIsRefusedWhenRead)
         {lesson + 4, TOUCHDOWN_COUNT},    // a touchdown of no kind
         {lesson + 6, Bits(INFINITY)},     // the lesson's clock
         {lesson + 12, 2},                 // the eight's first circle neither way
+        {places, 700},                    // free flight's eye 2 beyond the map's east edge
+        {places + 1, 0xFFFFFFFFu},        // free flight's places a foot lower than the delivered field's
+        {places + 2, (uint32_t)-226},     // free flight's eye points beyond the map's north edge
+        {places + 3, 423},                // pylon 1 beyond the map's east edge
+        {places + 4, 0x80000000u},        // the race far beyond the map's north edge
     };
     for (const auto& c : WEATHER_CASES) {
         SCOPED_TRACE("closing word " + std::to_string(c.word - weather));

@@ -304,6 +304,56 @@ TEST_F(Pilot, AFlightEndedByRChecksAgainstItsOwnFile)
     }
 }
 
+// A flight at a site's places, ended by R, which puts the model back at the
+// site's launch point: both flights fly again there after the site's
+// Site.txt has been edited, for a recording keeps the places it was flown at.
+TEST_F(Pilot, AFlightAtASitesPlacesFliesAgainThereWhateverItsSiteFileSaysNow)
+{
+    folder.Write("Site.txt", "name hill\nfree-flight-offset 40 20 10\nrace-offset 0 0\n");
+    EXPECT_EQ(0, Fly([this](int f) {
+        if (f < WARM_UP_FRAMES)
+            Hold({});
+        else if (f < WARM_UP_FRAMES + 2)
+            Hold({'L'});
+        else if (f < WARM_UP_FRAMES + 90)
+            Hold({});
+        else if (f < WARM_UP_FRAMES + 91)
+            Hold({'R'});
+        else if (f < WARM_UP_FRAMES + 180)
+            Hold({});
+        else
+            Quit();
+    }));
+    std::vector<std::string> names = FlightNames();
+    ASSERT_EQ(2u, names.size());
+    for (const std::string& name : names) {
+        FlightRecording flight;
+        std::string problem;
+        ASSERT_TRUE(LoadFlightRecording((FlightFolder() + "/" + name).c_str(), &flight, &problem)) << problem;
+        EXPECT_EQ("hill", flight.site);
+        if (flight.verdict != FLIGHT_RELAUNCHED)
+            continue;
+        float start[3];
+        memcpy(start, flight.startState.data(), sizeof start); // the aircraft's position, its first words
+        EXPECT_EQ(340.0f, start[0]) << "the start point 40 ft east";
+        EXPECT_EQ(56.0f, start[1]);
+        EXPECT_EQ(251.0f, start[2]);
+    }
+
+    folder.Write("Site.txt", "name hill\nfree-flight-offset -40 0 30\nrace-offset 0 0\n");
+    folder.Write("Terrain.raw", std::string(HEIGHT_MAP_BYTES, '\0'));
+    for (const std::string& name : names) {
+        std::string path = FlightFolder() + "/" + name;
+        ResetProgramState();
+        ReadSiteLayout(); // as a program started in the edited folder has it
+        ASSERT_EQ(-40, g_siteLayout.freeFlightX);
+        testing::internal::CaptureStdout();
+        int code = CheckFlightFile(path.c_str());
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(0, code) << name << "\n" << out;
+    }
+}
+
 // Where in the recording the aircraft is now: the frame after which it was so.
 int RecordedIndex(const FlightRecording& flight)
 {
