@@ -3,12 +3,16 @@
 // for every other site the height map, the seven pictures of its ground and
 // sky in OUTPUT_DIR/sites/NAME (the aircraft is the same everywhere). Each
 // folder also gets Site.txt, which names the site and says where its field
-// lies. Deterministic: the same bytes on every run.
+// lies. Deterministic: the same bytes on every run. Each site is made on a
+// thread of its own: the sites share nothing but their recipes' constants,
+// and a build on two cores waits for the slowest site, not for all of them.
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tools/data_maker.h"
 #include "tools/sky_faces.h"
@@ -84,6 +88,20 @@ static bool WriteSite(const std::string& folder, const SiteRecipe& site)
     return ok;
 }
 
+// The delivered field in the folder itself, with the aircraft's pictures,
+// which every site shares.
+static bool WriteDeliveredField(const std::string& folder)
+{
+    bool ok = WriteSite(folder, SITE_RECIPES[0]);
+    ok &= Report(WriteBmpFile(folder + "acfront.bmp", MakeAircraftFrontPicture(AIRCRAFT_PICTURE_SIZE)),
+                 folder + "acfront.bmp");
+    ok &= Report(WriteBmpFile(folder + "acback.bmp", MakeAircraftBackPicture(AIRCRAFT_PICTURE_SIZE)),
+                 folder + "acback.bmp");
+    ok &= Report(WriteBmpFile(folder + "acbottom.bmp", MakeAircraftBottomPicture(AIRCRAFT_PICTURE_SIZE)),
+                 folder + "acbottom.bmp");
+    return ok;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -91,19 +109,25 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string folder = std::string(argv[1]) + "/";
-    bool ok = WriteSite(folder, SITE_RECIPES[0]);
-
-    ok &= Report(WriteBmpFile(folder + "acfront.bmp", MakeAircraftFrontPicture(AIRCRAFT_PICTURE_SIZE)),
-                 folder + "acfront.bmp");
-    ok &= Report(WriteBmpFile(folder + "acback.bmp", MakeAircraftBackPicture(AIRCRAFT_PICTURE_SIZE)),
-                 folder + "acback.bmp");
-    ok &= Report(WriteBmpFile(folder + "acbottom.bmp", MakeAircraftBottomPicture(AIRCRAFT_PICTURE_SIZE)),
-                 folder + "acbottom.bmp");
-
-    ok &= MakeFolder(folder + "sites");
+    // One flag a site, written only by its own thread; plain bools next to
+    // each other in a vector<bool> would share bytes.
+    std::vector<char> written(SITE_RECIPE_COUNT, 0);
+    std::vector<std::thread> makers;
+    makers.emplace_back([&] { written[0] = WriteDeliveredField(folder); });
+    bool ok = MakeFolder(folder + "sites");
     for (int i = 1; i < SITE_RECIPE_COUNT; ++i) {
         const std::string siteFolder = folder + "sites/" + SITE_RECIPES[i].name;
-        ok &= MakeFolder(siteFolder) && WriteSite(siteFolder + "/", SITE_RECIPES[i]);
+        if (!MakeFolder(siteFolder)) {
+            ok = false;
+            continue;
+        }
+        makers.emplace_back([&written, i, siteFolder] { written[i] = WriteSite(siteFolder + "/", SITE_RECIPES[i]); });
+    }
+    for (std::thread& maker : makers) {
+        maker.join();
+    }
+    for (char siteWritten : written) {
+        ok &= siteWritten != 0;
     }
     return ok ? 0 : 1;
 }
