@@ -192,3 +192,27 @@ TEST_F(GamePad, PulledOutInFlightItPausesTheFlightAndLetsGoOfTheThrottle)
 }
 
 } // namespace
+
+namespace {
+
+// The pad that flies drives the menu with its buttons: SDL's mapping of the
+// virtual pad makes its first button A (choose) and its second B (back).
+TEST_F(GamePad, ItsButtonsComeAsTheMenusPadButtons)
+{
+    AttachPadAndCapture("Bench Pad");
+    std::vector<uintptr_t> pressed;
+    for (int button : {0, 1}) {
+        SDL_Joystick* joystick = SDL_JoystickOpen(pad);
+        ASSERT_NE(joystick, nullptr) << SDL_GetError();
+        SDL_JoystickSetVirtualButton(joystick, button, SDL_PRESSED);
+        for (const TakenMessage& taken : TakeFor(100))
+            if (taken.message.id == MSG_PADBUTTON)
+                pressed.push_back(taken.message.wParam);
+        SDL_JoystickSetVirtualButton(joystick, button, SDL_RELEASED);
+        TakeFor(30);
+        SDL_JoystickClose(joystick);
+    }
+    EXPECT_EQ(pressed, (std::vector<uintptr_t>{PAD_BUTTON_CHOOSE, PAD_BUTTON_BACK}));
+}
+
+} // namespace
