@@ -1,12 +1,14 @@
 // The command-line options: help, version, the joystick tools and the
 // course's table, none of which opens a window; --no-sound; a lesson of the
 // course; the replay of a recorded flight, in the window or checked without
-// one; and a recording's card. With no option
-// the program flies as always.
+// one; a recording's card, the personal bests and the ladder of cards. With
+// no option the program flies as always.
 #include <cerrno>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/joystick_tools.h"
 #include "app/shell.h"
@@ -21,6 +23,7 @@ static const char* const HELP =
     "       zephyr --card FILE\n"
     "       zephyr --bests\n"
     "       zephyr --lesson N\n"
+    "       zephyr --ladder DIR|FILE... [--html PAGE]\n"
     "Flies a radio-controlled model flying wing. Zephyr.ini, Terrain.raw and the\n"
     "pictures are read from the working folder.\n"
     "\n"
@@ -52,6 +55,14 @@ static const char* const HELP =
     "  --bests       show the personal bests, the fastest race and lap, with where\n"
     "                their recordings are kept ($XDG_STATE_HOME/zephyr/bests, or\n"
     "                ~/.local/state/zephyr/bests); exit code 1 when damaged\n"
+    "  --ladder DIR|FILE...\n"
+    "                fly every race card given (a folder: its .zflight files) again\n"
+    "                over this folder's Terrain.raw with its Zephyr.ini, and rank\n"
+    "                those that verify by race time, then best lap, then date;\n"
+    "                each refused card is named with its reason; exit code 0\n"
+    "                when none is refused, 1 when some are\n"
+    "  --ladder ... --html PAGE\n"
+    "                the same, and the ranking written as one HTML page\n"
     "  (every flight is recorded in $XDG_STATE_HOME/zephyr/flights, or\n"
     "  ~/.local/state/zephyr/flights; the last 20 are kept)\n"
     "  (Z, C, S, T and M are remembered in $XDG_CONFIG_HOME/zephyr/zephyr.conf)\n"
@@ -143,6 +154,27 @@ static bool HandleCard(int argc, char** argv, int* exitCode)
     return true;
 }
 
+static bool HandleLadder(int argc, char** argv, int* exitCode)
+{
+    std::vector<std::string> paths;
+    const char* html = nullptr;
+    for (int i = 2; i < argc; ++i) {
+        if (strcmp(argv[i], "--html") != 0) {
+            paths.push_back(argv[i]);
+        } else if (i + 1 < argc && !html) {
+            html = argv[++i];
+        } else {
+            fprintf(stderr, "zephyr: --html needs one page to write (zephyr --help lists the options)\n");
+            return true;
+        }
+    }
+    if (paths.empty())
+        fprintf(stderr, "zephyr: --ladder needs flight cards or folders of them (zephyr --help lists the options)\n");
+    else
+        *exitCode = CheckOutput(ShowLadder(paths, html));
+    return true;
+}
+
 bool HandleCommandLine(int argc, char** argv, int* exitCode)
 {
     if (argc < 2)
@@ -159,6 +191,8 @@ bool HandleCommandLine(int argc, char** argv, int* exitCode)
         return HandleCard(argc, argv, exitCode);
     if (strcmp(option, "--lesson") == 0)
         return HandleLesson(argc, argv, exitCode);
+    if (strcmp(option, "--ladder") == 0)
+        return HandleLadder(argc, argv, exitCode);
     if (argc > 2)
         fprintf(stderr, "zephyr: unexpected argument \"%s\" (zephyr --help lists the options)\n", argv[2]);
     else if (strcmp(option, "--help") == 0 || strcmp(option, "-h") == 0)

@@ -43,6 +43,7 @@
 #include "game/frame.h"
 #include "gl_capture.h"
 #include "platform/scripted/scripted.h"
+#include "replay/replay.h"
 #include "render/scene.h"
 #include "terrain/terrain.h"
 #include "text_capture.h"
@@ -78,6 +79,9 @@ static const double DISPLAY_REFRESH_MS = 1000.0 / 60;
 static double s_lookEveryMs = DISPLAY_REFRESH_MS;
 static double s_lastLookMs = -1e9;
 static bool s_trace; // ZEPHYR_PILOT_TRACE set: what the pilot sees, twice a second
+// ZEPHYR_PILOT_FLIGHTS=FOLDER: every try's flights recorded as the main loop
+// records them, the folder standing for the state folder (its flights/ and bests/).
+static bool s_recorded;
 
 static double Uniform(double low, double high)
 {
@@ -156,8 +160,13 @@ static void ReadFeedback(const std::vector<GLfloat>& buffer, GLint count)
 // The frame as the main loop runs it, the window's title included.
 static void RunWindowFrame()
 {
-    if (const char* title = RunFrame({nullptr, true, false}).title)
-        SetWindowTitle(g_window, title);
+    if (s_recorded)
+        StartRecordingFrame();
+    FrameFindings findings = RunFrame({nullptr, true, false});
+    if (s_recorded)
+        FinishRecordingFrame(findings);
+    if (findings.title)
+        SetWindowTitle(g_window, findings.title);
 }
 
 // One pass of the main loop's frame, with the keys held at this wall time.
@@ -789,6 +798,8 @@ static Child FlyInChild(const std::string& dataFolder, const Recipe& recipe, Fra
         close(ends[0]);
         StartProgram((dataFolder + "/" + recipe.folder).c_str(), rate, seed);
         Try result = recipe.fly();
+        if (s_recorded)
+            FinishRecording();
         ssize_t written = write(ends[1], &result, sizeof result);
         _exit(written == (ssize_t)sizeof result ? 0 : 2);
     }
@@ -889,6 +900,10 @@ int main(int argc, char** argv)
     // require=N: exit status 1 unless N tries or more land at each frame rate.
     int required = (int)Argument("require", 0);
     s_trace = std::getenv("ZEPHYR_PILOT_TRACE") != nullptr;
+    if (const char* flights = std::getenv("ZEPHYR_PILOT_FLIGHTS")) {
+        s_recorded = true;
+        setenv("XDG_STATE_HOME", flights, 1);
+    }
     // A newcomer's program: no preferences of this computer's user, every aid off.
     char config[] = "/tmp/zephyr-pilot.XXXXXX";
     if (!mkdtemp(config)) {

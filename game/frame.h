@@ -194,6 +194,9 @@ void ReadSiteLayout();
 // Whether every place a layout moves stays on the map, no lower than the
 // delivered field's: what Site.txt and a recording's start may hold.
 bool IsSiteLayout(const SiteLayout& layout);
+// The pylons where every race at the site's places (g_siteLayout) has them:
+// their positions and kinds.
+void PlacePylons();
 // ft from the ground under `position` up to it: the weather's height.
 float HeightAboveGround(const Vector3& position);
 // After a launch state is written: the launch's speed is through the air,

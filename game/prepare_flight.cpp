@@ -5,14 +5,19 @@
 #include "flight/aircraft.h"
 #include "game/frame.h"
 
-void PrepareFlight(const char* settingsFile)
+void PlacePylons()
 {
-    ReadSiteLayout();
-    PlaceAtStartPoint(g_aircraft);
     g_pylons[0].position = Vector3(270, 0, 350) + RaceOffset();
     g_pylons[0].kind = 4;
     g_pylons[1].position = Vector3(600, 0, 350) + RaceOffset();
     g_pylons[1].kind = 2;
+}
+
+void PrepareFlight(const char* settingsFile)
+{
+    ReadSiteLayout();
+    PlaceAtStartPoint(g_aircraft);
+    PlacePylons();
 
     // Only the settings file says whether this is a race, so the race launch
     // state comes after it. No flag changes: the aircraft waits for L.

@@ -21,27 +21,38 @@ static std::string BaseName(const char* path)
     return slash ? slash + 1 : path;
 }
 
-// The date in the file's name, or else when the file was last written.
-std::string FlightDate(const char* path)
+bool FlightWhen(const char* path, time_t* when, bool* fromName)
 {
     std::string name = BaseName(path);
     size_t length = strlen(NAME_STAMP);
     bool stamped = name.size() > length;
     for (size_t i = 0; stamped && i < length; ++i)
         stamped = NAME_STAMP[i] == 'd' ? isdigit((unsigned char)name[i]) != 0 : name[i] == NAME_STAMP[i];
-    if (stamped) {
-        std::string day = name.substr(0, 10), time = name.substr(11, 8);
-        for (char& c : time)
-            c = c == '-' ? ':' : c;
-        return day + " " + time + " (from its name)";
+    struct tm local = {};
+    if (stamped && strptime(name.c_str(), "%Y-%m-%d_%H-%M-%S", &local)) {
+        local.tm_isdst = -1;
+        *when = mktime(&local);
+        *fromName = true;
+        return *when != (time_t)-1;
     }
     struct stat status;
+    *fromName = false;
+    if (stat(path, &status) != 0)
+        return false;
+    *when = status.st_mtime;
+    return true;
+}
+
+std::string FlightDate(const char* path)
+{
+    time_t when;
+    bool fromName;
     struct tm local;
     char stamp[32];
-    if (stat(path, &status) != 0 || !localtime_r(&status.st_mtime, &local) ||
+    if (!FlightWhen(path, &when, &fromName) || !localtime_r(&when, &local) ||
         !strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local))
         return "not known";
-    return std::string(stamp) + " (when the file was written)";
+    return std::string(stamp) + (fromName ? " (from its name)" : " (when the file was written)");
 }
 
 // From the first frame's clock reading to the last frame's.

@@ -70,6 +70,8 @@ struct ReFlight {
     bool matches;        // verdict, final position and every frame as recorded
     float raceTime;      // s, the race clock as the flight left it
     float laps;          // laps counted
+    float splits[(int)RACE_LAPS]; // s on the race clock as each of the first laps was counted
+    bool trainerFlew;    // the trainer was on in some frame
 };
 // The working folder's Terrain.raw loaded and the recording's start state
 // restored; false, with *problem saying why in one line, when it cannot be
@@ -81,8 +83,10 @@ ReFlight ReFly(const FlightRecording& flight);
 // re-flies to its result; returns the exit code (0 it does, 1 not, 2 unreadable).
 int ShowFlightCard(const char* path);
 
-// The date a recording was flown, in words: from the recorder's name, else
-// when its file was written, saying which.
+// When a recording was flown: from the recorder's name ("2026-05-17_14-03-09_..."),
+// else when its file was written; false when neither can be had.
+bool FlightWhen(const char* path, time_t* when, bool* fromName);
+// The same in words, saying which: "2026-05-17 14:03:09 (from its name)".
 std::string FlightDate(const char* path);
 
 // ---- Personal bests ----------------------------------------------------------
@@ -121,6 +125,47 @@ void OfferFlightToBests(const RaceOffer& offer, bool onScreen);
 void TakePersonalBests();
 // zephyr --bests: the bests in words; 0, or 1 when the file is damaged.
 int ShowPersonalBests();
+
+// ---- The ladder --------------------------------------------------------------
+// A card that verifies, with what its re-flight counted.
+struct LadderCard {
+    std::string path;
+    time_t when;   // flown (FlightWhen); 0 when not known
+    int laps;      // counted, up to RACE_LAPS
+    float raceTime; // s, the race clock at the last lap: ranked by only when laps is RACE_LAPS
+    bool hasLap;
+    float bestLap; // s
+    bool trainer;  // the trainer flew some of it: shown beside the times
+};
+struct RefusedCard {
+    std::string path;
+    std::string reason; // "damaged: ...", "another terrain: ...", "duplicate: ..."
+};
+struct Ladder {
+    std::vector<LadderCard> ranked; // in SortLadder's order
+    std::vector<RefusedCard> refused; // in the order given
+};
+// Every card of the paths (a folder gives its *.zflight files, by name) held
+// to the working folder's Terrain.raw and Zephyr.ini and to this program, and
+// flown again; the ranking is what the re-flights counted. Empty, with
+// *problem, when the folder has no ground or settings to hold them to.
+Ladder RankCards(const std::vector<std::string>& paths, std::string* problem);
+// The ladder's order: whole races by race time, then the unfinished ones;
+// within the same time, the faster best lap (none last); then the earlier
+// date; then the path, so that the order is the same on every run.
+void SortLadder(std::vector<LadderCard>* cards);
+// The ladder as one self-contained HTML page, every name escaped.
+std::string LadderPage(const Ladder& ladder);
+// zephyr --ladder PATH... [--html FILE]: returns the exit code (0 every card
+// ranked, 1 some refused, 2 nothing to hold them to or the page unwritten).
+int ShowLadder(const std::vector<std::string>& paths, const char* htmlPath);
+// The ladder's words for a card, shared by the terminal and the page.
+std::string LadderDate(time_t when);           // "2026-05-17 14:03", "not known"
+std::string LadderRace(const LadderCard& card); // "401.23", or "3 laps" for an unfinished race
+std::string LadderLap(const LadderCard& card);  // "38.20", or "-"
+std::string LadderAids(const LadderCard& card); // "trainer", or "-"
+// A name as it came, with what a terminal would take for a command as '?'.
+std::string PrintableName(const std::string& name);
 
 // ---- The site ----------------------------------------------------------------
 // The name in the working folder's Site.txt; DELIVERED_SITE without one.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "aids/aids.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
 #include "render/scene.h"
@@ -49,6 +50,10 @@ ReFlight ReFly(const FlightRecording& flight)
         last = PlayRecordedFrame(flight.frames[i], false);
         if (!flown.departure && AircraftCheck() != flight.frames[i].stateCheck)
             flown.departure = i + 1;
+        for (int lap = (int)flown.laps; lap < (int)g_laps && lap < (int)RACE_LAPS; ++lap)
+            flown.splits[lap] = g_raceElapsed;
+        flown.laps = g_laps;
+        flown.trainerFlew = flown.trainerFlew || g_aids.trainer;
     }
     flown.verdict = g_flightOver ? FlightVerdict(last) : flight.verdict;
     if (!g_flightOver && flight.verdict != FLIGHT_RELAUNCHED && flight.verdict != FLIGHT_QUIT &&

@@ -1,0 +1,259 @@
+// zephyr --ladder over a folder of real race recordings beside tampered,
+// truncated, foreign and duplicate cards: the ones that re-fly ranked by
+// what their re-flights counted, every other one refused with its reason,
+// and no edit that ranks a card higher getting through.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sys/stat.h>
+
+#include "flight/aircraft.h"
+#include "game/frame.h"
+#include "program_state.h"
+#include "replay/replay.h"
+#include "weather/weather.h"
+#include "working_folder.h"
+
+namespace {
+
+std::vector<uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary).write((const char*)bytes.data(), (std::streamsize)bytes.size());
+}
+
+std::string Flight(const char* name) { return std::string(ZEPHYR_SOURCE_DIR "/tests/flights/") + name; }
+
+FlightRecording Decoded(const char* name)
+{
+    FlightRecording flight;
+    std::string problem;
+    EXPECT_TRUE(LoadFlightRecording(Flight(name).c_str(), &flight, &problem)) << problem;
+    return flight;
+}
+
+std::vector<uint8_t> Edited(const char* name, const std::function<void(FlightRecording&)>& edit)
+{
+    FlightRecording flight = Decoded(name);
+    edit(flight);
+    return EncodeFlightRecording(flight);
+}
+
+// The start state with the flight state changed as `change` does.
+void EditStart(FlightRecording& flight, const std::function<void()>& change)
+{
+    ASSERT_TRUE(RestoreFlightState(flight.startState));
+    change();
+    SaveFlightState(&flight.startState);
+}
+
+// The race lap quit after `frames` frames, ending where the re-flight is
+// then: a shorter flight of its own that re-flies to its result.
+std::vector<uint8_t> Quit(size_t frames, const char* version = ZEPHYR_VERSION)
+{
+    FlightRecording flight = Decoded("race-lap.zflight");
+    std::string problem;
+    EXPECT_TRUE(PrepareReFlight("race-lap", flight, &problem)) << problem;
+    flight.frames.resize(frames);
+    for (const RecordedFrame& frame : flight.frames)
+        PlayRecordedFrame(frame, false);
+    flight.verdict = FLIGHT_QUIT;
+    flight.programVersion = version;
+    flight.finalPosition[0] = g_aircraft.position.x;
+    flight.finalPosition[1] = g_aircraft.position.y;
+    flight.finalPosition[2] = g_aircraft.position.z;
+    return EncodeFlightRecording(flight);
+}
+
+struct FlightLadder : ::testing::Test {
+    TemporaryWorkingFolder folder; // the race's ground and settings
+    std::string cards;
+    void SetUp() override
+    {
+        ResetProgramState();
+        WriteBytes(folder.path + "/Terrain.raw", ReadBytes(ZEPHYR_DATA_DIR "/race/Terrain.raw"));
+        WriteBytes(folder.path + "/Zephyr.ini", ReadBytes(ZEPHYR_DATA_DIR "/race/Zephyr.ini"));
+        cards = folder.path + "/cards";
+        mkdir(cards.c_str(), 0700);
+    }
+};
+
+TEST_F(FlightLadder, RanksWhatReFliesAndRefusesEveryOtherCardWithItsReason)
+{
+    int throttleOff = KeyCode(KEY_THROTTLE_OFF);
+    std::vector<uint8_t> lap = ReadBytes(Flight("race-lap.zflight"));
+    std::vector<uint8_t> truncated(lap.begin(), lap.begin() + (long)lap.size() / 2);
+    std::vector<uint8_t> flipped = lap;
+    flipped[flipped.size() / 3] ^= 0x10;
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* refused; // in the reason; null: ranked
+    } given[] = {
+        {"2026-05-17_14-03-09_lap.zflight", lap, nullptr},
+        {"2026-05-18_09-00-00_pylon.zflight", ReadBytes(Flight("race-crash-hit-a-pylon.zflight")), nullptr},
+        {"2026-05-16_08-00-00_quit.zflight", Quit(900), nullptr},
+        {"a-copy-of-the-lap.zflight", lap, "duplicate: the same flight as "},
+        {"b-truncated.zflight", truncated, "damaged: ends inside"},
+        {"c-one-bit.zflight", flipped, "damaged: its checksum does not match"},
+        {"d-motor-off.zflight", Edited("race-lap.zflight", [&](FlightRecording& f) {
+             f.frames[600].input.keysDown[throttleOff / 64] |= 1ull << (throttleOff % 64);
+         }), "does not re-fly to its recorded result: it leaves the recording at frame "},
+        {"e-further.zflight", Edited("race-lap.zflight", [](FlightRecording& f) { f.finalPosition[0] -= 1; }),
+         "does not re-fly to its recorded result: it ends elsewhere than recorded"},
+        {"f-other-ground.zflight", Edited("race-lap.zflight", [](FlightRecording& f) { f.terrainCheck ^= 1; }),
+         "another terrain: flown at the field"},
+        // The full thrust a flight never throttles with re-flies the same: only the settings catch it.
+        {"g-more-thrust.zflight", Edited("race-lap.zflight", [](FlightRecording& f) { f.fullThrust = 0.75f; }),
+         "another settings file: full thrust 0.75 lb, here 0.625 lb"},
+        {"h-lighter.zflight", Edited("race-lap.zflight", [](FlightRecording& f) {
+             EditStart(f, [] { g_aircraft.mass *= 0.9f; });
+         }), "another settings file: weight"},
+        // (A flight of its own: the same flight under another version is a duplicate.)
+        {"i-older-program.zflight", Quit(1200, "0.9.0"),
+         "another program version: recorded by Zephyr 0.9.0"},
+        // The race's own state, which no aircraft check sees.
+        {"j-pylons-closer.zflight", Edited("race-lap.zflight", [](FlightRecording& f) {
+             EditStart(f, [] { g_pylons[1].position.x -= 100; });
+         }), "its pylons are not where every race has them"},
+        {"k-in-the-wind.zflight", Edited("race-lap.zflight", [](FlightRecording& f) {
+             EditStart(f, [] { g_weather.windSpeed = 5; });
+         }), "flown in the weather"},
+        {"l-free-flight.zflight", ReadBytes(Flight("crash-nose-too-low.zflight")), "not a race: a free flight"},
+        {"m-notes.zflight", std::vector<uint8_t>{'h', 'i', '\n'}, "damaged: not a Zephyr flight recording"},
+    };
+    for (const auto& card : given)
+        WriteBytes(cards + "/" + card.name, card.bytes);
+
+    testing::internal::CaptureStdout();
+    int exitCode = ShowLadder({cards}, nullptr);
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(1, exitCode) << printed;
+
+    std::string problem;
+    Ladder ladder = RankCards({cards + "/"}, &problem);
+    ASSERT_EQ("", problem);
+    // One lap first; the two without a lap by date, the quit one flown first.
+    std::vector<std::string> ranked;
+    for (const LadderCard& card : ladder.ranked)
+        ranked.push_back(card.path.substr(cards.size() + 1));
+    EXPECT_EQ((std::vector<std::string>{"2026-05-17_14-03-09_lap.zflight", "2026-05-16_08-00-00_quit.zflight",
+                                        "2026-05-18_09-00-00_pylon.zflight"}),
+              ranked);
+    ASSERT_EQ(3u, ladder.ranked.size());
+    EXPECT_EQ(1, ladder.ranked[0].laps);
+    EXPECT_TRUE(ladder.ranked[0].hasLap);
+    EXPECT_TRUE(ladder.ranked[0].trainer) << "the regression race flights are flown with the trainer";
+    EXPECT_EQ(0, ladder.ranked[1].laps);
+
+    // The re-flight's own lap time, as --card has it.
+    FlightRecording flight = Decoded("race-lap.zflight");
+    ASSERT_TRUE(PrepareReFlight("race-lap", flight, &problem)) << problem;
+    ReFlight flown = ReFly(flight);
+    EXPECT_EQ(flown.splits[0], ladder.ranked[0].bestLap);
+    EXPECT_NE(std::string::npos, printed.find("1     1 lap      " + LadderLap(ladder.ranked[0]))) << printed;
+
+    size_t refused = 0;
+    for (const auto& card : given) {
+        if (!card.refused)
+            continue;
+        SCOPED_TRACE(card.name);
+        auto found = std::find_if(ladder.refused.begin(), ladder.refused.end(),
+                                  [&](const RefusedCard& r) { return r.path == cards + "/" + card.name; });
+        ASSERT_NE(ladder.refused.end(), found);
+        EXPECT_NE(std::string::npos, found->reason.find(card.refused)) << found->reason;
+        EXPECT_NE(std::string::npos, printed.find("  " + cards + "/" + card.name + ": " + found->reason)) << printed;
+        refused++;
+    }
+    EXPECT_EQ(refused, ladder.refused.size());
+}
+
+// A lap already counted, or a clock started later, at a card's first L:
+// the aircraft flies the same and re-flies to its result, so only the start
+// itself can give it away.
+TEST_F(FlightLadder, AnEditedRaceStartIsRefused)
+{
+    FlightRecording lap = Decoded("race-lap.zflight");
+    ASSERT_TRUE(RestoreFlightState(lap.startState));
+    ASSERT_FALSE(g_launched) << "the race lap starts with its first L";
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } edits[] = {
+        {"nine-laps", [] { g_laps = 9; }},
+        {"clock-started-late", [] { g_raceStartTime += 5; }},
+        {"clock-elapsed", [] { g_raceElapsed = -30; }},
+        {"pylon-rounded", [] { g_pylons[0].rounded = true; }},
+    };
+    std::vector<std::string> paths;
+    for (const auto& edit : edits) {
+        std::string path = cards + "/" + edit.name + ".zflight";
+        WriteBytes(path, Edited("race-lap.zflight", [&](FlightRecording& f) { EditStart(f, edit.change); }));
+        paths.push_back(path);
+        // Each still re-flies to its recorded result.
+        FlightRecording flight;
+        std::string problem;
+        ASSERT_TRUE(LoadFlightRecording(path.c_str(), &flight, &problem)) << problem;
+        ASSERT_TRUE(PrepareReFlight(path.c_str(), flight, &problem)) << problem;
+        EXPECT_TRUE(ReFly(flight).matches) << edit.name;
+    }
+    std::string problem;
+    Ladder ladder = RankCards(paths, &problem);
+    EXPECT_TRUE(ladder.ranked.empty());
+    ASSERT_EQ(paths.size(), ladder.refused.size());
+    for (const RefusedCard& card : ladder.refused)
+        EXPECT_NE(std::string::npos, card.reason.find("its race does not start as a race does")) << card.path;
+}
+
+TEST_F(FlightLadder, WholeRacesRankByTimeThenLapThenDate)
+{
+    auto card = [](const char* path, int laps, float race, bool hasLap, float lap, time_t when) {
+        LadderCard c = {};
+        c.path = path;
+        c.laps = laps;
+        c.raceTime = race;
+        c.hasLap = hasLap;
+        c.bestLap = lap;
+        c.when = when;
+        return c;
+    };
+    std::vector<LadderCard> cards = {
+        card("unfinished-fast-lap", 3, 100, true, 30, 1),
+        card("slow", 10, 420, true, 40, 1),
+        card("fast", 10, 401, true, 39, 5),
+        card("fast-better-lap", 10, 401, true, 38, 9),
+        card("fast-later", 10, 401, true, 39, 7),
+        card("no-lap", 0, 20, false, 0, 0),
+        card("unfinished-slow-lap", 9, 380, true, 41, 2),
+    };
+    SortLadder(&cards);
+    std::vector<std::string> order;
+    for (const LadderCard& c : cards)
+        order.push_back(c.path);
+    EXPECT_EQ((std::vector<std::string>{"fast-better-lap", "fast", "fast-later", "slow", "unfinished-fast-lap",
+                                        "unfinished-slow-lap", "no-lap"}),
+              order);
+}
+
+TEST_F(FlightLadder, NoGroundOrSettingsIsNothingToRank)
+{
+    unlink((folder.path + "/Zephyr.ini").c_str());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(2, ShowLadder({cards}, nullptr));
+    EXPECT_EQ("zephyr: --ladder: no Zephyr.ini in the working folder to hold the cards to\n",
+              testing::internal::GetCapturedStderr());
+    unlink((folder.path + "/Terrain.raw").c_str());
+    std::string problem;
+    RankCards({cards}, &problem);
+    EXPECT_EQ("no Terrain.raw in the working folder to fly the cards over", problem);
+}
+
+} // namespace
