@@ -30,6 +30,7 @@ void TakePreferences()
     g_weather.windFrom = read.windFrom;
     g_weather.gusts = read.gusts;
     g_weather.thermals = read.thermals;
+    SetRecordedPilot(read.pilot);
     s_written = read;
     const char* site = getenv("ZEPHYR_SITE");
     s_chosenSite = site ? site : "";

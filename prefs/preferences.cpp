@@ -1,6 +1,7 @@
 // zephyr.conf: one "name = on|off" line for each remembered choice, with a
-// comment above it, "site = NAME" once a site has been chosen, and the
-// weather's four lines while there is any weather.
+// comment above it, "site = NAME" once a site has been chosen, "pilot = NAME"
+// once the pilot has written one in, and the weather's four lines while there
+// is any weather.
 #include "prefs/preferences.h"
 
 #include <cerrno>
@@ -33,6 +34,9 @@ static const struct {
 static const size_t REMEMBERED_COUNT = sizeof REMEMBERED / sizeof REMEMBERED[0];
 static const char* const SITE_NAME = "site";
 static const char* const SITE_COMMENT = "the site flown last: zephyr --site NAME; zephyr flies it when given none";
+static const char* const PILOT_NAME = "pilot";
+static const char* const PILOT_COMMENT = "your name, put in every flight recorded: zephyr --card and --ladder show it";
+static const size_t PILOT_MOST = 32; // bytes, as a recording keeps it
 
 // The weather's lines. The bits of *given for them follow the site's.
 static const char* const WIND_SPEED_NAME = "wind-speed";
@@ -59,7 +63,7 @@ bool SamePreferences(const Preferences& a, const Preferences& b)
     for (const auto& remembered : REMEMBERED)
         if (a.*remembered.choice != b.*remembered.choice)
             return false;
-    return a.site == b.site && a.windSpeed == b.windSpeed && a.windFrom == b.windFrom && a.gusts == b.gusts &&
+    return a.site == b.site && a.pilot == b.pilot && a.windSpeed == b.windSpeed && a.windFrom == b.windFrom && a.gusts == b.gusts &&
            a.thermals == b.thermals;
 }
 
@@ -75,6 +79,8 @@ std::string PreferencesText(const Preferences& preferences)
     }
     if (!preferences.site.empty())
         text += std::string("\n# ") + SITE_COMMENT + "\n" + SITE_NAME + " = " + preferences.site + "\n";
+    if (!preferences.pilot.empty())
+        text += std::string("\n# ") + PILOT_COMMENT + "\n" + PILOT_NAME + " = " + preferences.pilot + "\n";
     if (IsCalmWeather(preferences))
         return text;
     char numbers[128];
@@ -128,6 +134,30 @@ static bool ReadWeatherSetting(const std::string& name, const std::string& value
     return true;
 }
 
+// The name as the pilot wrote it, in any language, but no control
+// character and no longer than a recording keeps. Its bit of *given is the
+// one after the weather's.
+static bool ReadPilot(const std::string& value, Preferences* read, unsigned* given, std::string* problem)
+{
+    unsigned bit = 1u << (REMEMBERED_COUNT + 1 + WEATHER_NAME_COUNT);
+    if (*given & bit) {
+        *problem = std::string(PILOT_NAME) + " is given twice";
+        return false;
+    }
+    if (value.size() > PILOT_MOST) {
+        *problem = "the pilot's name is longer than " + std::to_string(PILOT_MOST) + " bytes";
+        return false;
+    }
+    for (unsigned char c : value)
+        if (c < 0x20 || c == 0x7F) {
+            *problem = "the pilot's name holds a control character";
+            return false;
+        }
+    *given |= bit;
+    read->pilot = value;
+    return true;
+}
+
 // One "name = value" line; the problem without its line number. Bit i of
 // *given stands for choice i, the bit after the choices' for the site, and
 // the four after it for the weather's lines.
@@ -148,6 +178,8 @@ static bool ReadSetting(const SettingLine& line, Preferences* read, unsigned* gi
         *given |= bit;
         return ReadWeatherSetting(line.key, line.value, read, problem);
     }
+    if (line.key == PILOT_NAME)
+        return ReadPilot(line.value, read, given, problem);
     size_t i = 0;
     while (i < REMEMBERED_COUNT && line.key != REMEMBERED[i].name)
         i++;

@@ -15,6 +15,8 @@ struct Preferences {
     // The site flown last, a site's name or a folder of one's own, which the
     // zephyr launcher flies when it is given none; empty when none is chosen.
     std::string site;
+    // The pilot's name, put in every flight recorded; empty for none.
+    std::string pilot;
     // The weather, calm unless chosen; written only while there is any.
     float windSpeed = 0;   // mph, 0 to 25
     float windFrom = 0;    // degrees, 0 to 360: 0 north, the pilots' side of the runway; 90 east

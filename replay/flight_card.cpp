@@ -93,6 +93,7 @@ int ShowFlightCard(const char* path)
     }
     bool race = flight.raceMode == 1;
     printf("Flight card of %s\n", BaseName(path).c_str());
+    PrintLine("pilot", flight.pilot.empty() ? "not named" : PrintableName(flight.pilot));
     PrintLine("flown", FlightDate(path));
     bool course = flight.raceMode == GAME_MODE_COURSE;
     PrintLine("mode", race ? "pylon race" : course ? "the course" : "free flight");

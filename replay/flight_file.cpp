@@ -23,11 +23,13 @@ static const char END_MARK[4] = {'E', 'N', 'D', '.'};
 // leave a pause's frames out (a paused stretch); earlier ones never did.
 // Format 5 ends the start state with the site's places; every earlier one
 // was flown at the delivered field's places, whose words are all zero too.
-static const uint16_t FORMAT_VERSION = 5;
+// Format 6 names the pilot after the site; before it there is no name.
+static const uint16_t FORMAT_VERSION = 6;
 static const uint16_t FORMAT_BEFORE_SITES = 1;
 static const uint16_t FORMAT_BEFORE_WEATHER = 2;
 static const uint16_t FORMAT_WITH_STRETCHES = 4;
 static const uint16_t FORMAT_BEFORE_PLACES = 4;
+static const uint16_t FORMAT_BEFORE_PILOT = 5;
 static const size_t WEATHER_WORDS = (sizeof(Weather) + sizeof(AirState)) / 4;
 static const size_t PLACES_WORDS = sizeof(SiteLayout) / 4;
 
@@ -203,6 +205,7 @@ std::vector<uint8_t> EncodeFlightRecording(const FlightRecording& recording, con
     PutFloat(out, recording.fullThrust);
     PutU32(out, recording.terrainCheck);
     PutText(out, recording.site, MAX_SITE_LENGTH);
+    PutText(out, recording.pilot, MAX_PILOT_LENGTH);
     PutU32(out, (uint32_t)recording.startState.size());
     for (uint32_t word : recording.startState)
         PutU32(out, word);
@@ -265,8 +268,11 @@ static bool TakeFloat(Reader& reader, float* value)
     return true;
 }
 
-// Printable ASCII only: both texts end up on screens and terminals.
-static bool TakeText(Reader& reader, std::string* text, size_t limit, bool* malformed)
+// Printable ASCII only, as the program writes them: the texts end up on
+// screens and terminals. A pilot's name is the pilot's own, in any bytes:
+// whoever shows it makes it safe to show.
+enum TextBytes { PRINTABLE_TEXT, ANY_BYTES };
+static bool TakeText(Reader& reader, std::string* text, size_t limit, bool* malformed, TextBytes bytes = PRINTABLE_TEXT)
 {
     uint8_t length;
     *malformed = false;
@@ -281,7 +287,7 @@ static bool TakeText(Reader& reader, std::string* text, size_t limit, bool* malf
     text->assign((const char*)reader.data + reader.at, length);
     reader.at += length;
     for (char c : *text)
-        if (c < 0x20 || c > 0x7E) {
+        if (bytes == PRINTABLE_TEXT && (c < 0x20 || c > 0x7E)) {
             *malformed = true;
             return false;
         }
@@ -383,6 +389,10 @@ bool DecodeFlightRecording(const uint8_t* data, size_t size, FlightRecording* re
                                            recording->site.empty()))
         return Fail(problem, badText || recording->site.empty() ? "its site is not a short line of text"
                                                                   : "ends inside its header");
+    recording->pilot.clear();
+    if (version > FORMAT_BEFORE_PILOT && !TakeText(reader, &recording->pilot, MAX_PILOT_LENGTH, &badText, ANY_BYTES))
+        return Fail(problem, badText ? "its pilot's name is longer than " + std::to_string(MAX_PILOT_LENGTH) + " bytes"
+                                     : "ends inside its header");
     if (!TakeU32(reader, &stateWords))
         return Fail(problem, "ends inside its header");
     if (raceMode > GAME_MODE_COURSE)

@@ -32,6 +32,7 @@ struct FlightRecording {
     float fullThrust;                 // lb, from the settings file
     uint32_t terrainCheck;            // Fnv1a of the height map flown over
     std::string site = DELIVERED_SITE; // the site flown at; DELIVERED_SITE in a recording of format 1
+    std::string pilot;                // the pilot's name (zephyr.conf), any bytes; empty before format 4
     std::vector<uint32_t> startState; // the flight state words before the first frame
     std::string verdict;              // as the screen showed it, or FLIGHT_RELAUNCHED / FLIGHT_QUIT
     float finalPosition[3];           // ft, the aircraft's position after the last frame
@@ -59,6 +60,7 @@ const int MAX_STATE_WORDS = 4096;
 const int MAX_VERDICT_LENGTH = 63;
 const int MAX_VERSION_LENGTH = 32;
 const int MAX_SITE_LENGTH = 32;
+const int MAX_PILOT_LENGTH = 32; // bytes
 
 std::vector<uint8_t> EncodeFlightRecording(const FlightRecording& recording);
 // Frames as a file holds them, appended one by one as they are flown: a few

@@ -113,6 +113,7 @@ static std::pair<uint32_t, uint32_t> FlightKey(const FlightRecording& flight)
     FlightRecording bare = flight;
     bare.programVersion.clear();
     bare.site.clear();
+    bare.pilot.clear();
     std::vector<uint8_t> bytes = EncodeFlightRecording(bare);
     return {Crc32(bytes.data(), bytes.size()), Fnv1a(bytes.data(), bytes.size())};
 }
@@ -242,6 +243,7 @@ Ladder RankCards(const std::vector<std::string>& given, std::string* problem)
         }
         LadderCard card = {};
         card.path = path;
+        card.pilot = flight.pilot;
         bool fromName;
         if (!FlightWhen(path.c_str(), &card.when, &fromName))
             card.when = 0;
@@ -258,15 +260,6 @@ Ladder RankCards(const std::vector<std::string>& given, std::string* problem)
     }
     SortLadder(&ladder.ranked);
     return ladder;
-}
-
-// Names as they came, but nothing a terminal would take for a command.
-std::string PrintableName(const std::string& name)
-{
-    std::string shown;
-    for (unsigned char c : name)
-        shown += c < 0x20 || c == 0x7f ? '?' : (char)c;
-    return shown;
 }
 
 std::string LadderDate(time_t when)
@@ -287,13 +280,17 @@ std::string LadderLap(const LadderCard& card) { return card.hasLap ? Seconds(car
 
 std::string LadderAids(const LadderCard& card) { return card.trainer ? "trainer" : "-"; }
 
+std::string LadderPilot(const LadderCard& card) { return card.pilot.empty() ? "-" : PrintableName(card.pilot); }
+
 static void PrintLadder(const Ladder& ladder)
 {
-    printf("%-4s  %-9s  %-8s  %-16s  %-7s  %s\n", "rank", "race (s)", "lap (s)", "flown", "aids", "card");
+    printf("%-4s  %-9s  %-8s  %-16s  %-7s  %-20s  %s\n", "rank", "race (s)", "lap (s)", "flown", "aids", "pilot",
+           "card");
     int rank = 0;
     for (const LadderCard& card : ladder.ranked)
-        printf("%-4d  %-9s  %-8s  %-16s  %-7s  %s\n", ++rank, LadderRace(card).c_str(), LadderLap(card).c_str(),
-               LadderDate(card.when).c_str(), LadderAids(card).c_str(), PrintableName(card.path).c_str());
+        printf("%-4d  %-9s  %-8s  %-16s  %-7s  %-20s  %s\n", ++rank, LadderRace(card).c_str(), LadderLap(card).c_str(),
+               LadderDate(card.when).c_str(), LadderAids(card).c_str(), LadderPilot(card).c_str(),
+               PrintableName(card.path).c_str());
     if (ladder.refused.empty())
         return;
     printf("\nRefused:\n");

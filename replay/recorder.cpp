@@ -25,6 +25,7 @@ static uint32_t s_pausedLeftOut;            // frames of the pause the last fram
 static std::vector<uint8_t> s_lastFile;     // the file of the last flight that ended, for W
 static FlightRecording s_lastFlight;        // the same, read back when W asks for it
 static bool s_lastFlightRead;
+static std::string s_pilot;                 // the name each new recording carries
 static int s_lapsCounted;                   // racing, the laps of the flight so far
 static float s_splits[(int)RACE_LAPS];      // s on the race clock as each was counted
 
@@ -34,6 +35,7 @@ static void BeginFlight()
     s_flight.raceMode = g_raceMode;
     s_flight.fullThrust = g_fullThrust;
     s_flight.site = WorkingSiteName();
+    s_flight.pilot = s_pilot;
     s_flight.startState = s_beforeFrame;
     s_frames = EncodedFrames();
     s_recording = true;
@@ -67,6 +69,8 @@ static void EndFlight(const char* verdict)
     FlightRecording().frames.swap(s_lastFlight.frames);
     s_lastFlightRead = false;
 }
+
+void SetRecordedPilot(const std::string& name) { s_pilot = name; }
 
 std::string FlightVerdict(const FrameFindings& findings)
 {
@@ -169,6 +173,7 @@ void ForgetFlights()
     s_flight = FlightRecording();
     s_frames = EncodedFrames();
     s_recording = false;
+    s_pilot.clear();
     s_lastFile.clear();
     s_lastFlight = FlightRecording();
     s_lastFlightRead = false;

@@ -22,6 +22,8 @@ bool RecordingFlight();      // a flight is in progress and being recorded
 // A new flight chosen between frames (the menu's mode): the flight being
 // recorded is saved as R would end it, and the next L records the new one.
 void EndRecordedFlight();
+// The pilot's name that every flight recorded from now on carries (start-up, from zephyr.conf).
+void SetRecordedPilot(const std::string& name);
 // The flight that ended last, kept for W; null before any has.
 const FlightRecording* LastFlight();
 // The verdict a recording keeps for the frame that ended its flight: the one
@@ -130,6 +132,7 @@ int ShowPersonalBests();
 // A card that verifies, with what its re-flight counted.
 struct LadderCard {
     std::string path;
+    std::string pilot; // the recording's, any bytes
     time_t when;   // flown (FlightWhen); 0 when not known
     int laps;      // counted, up to RACE_LAPS
     float raceTime; // s, the race clock at the last lap: ranked by only when laps is RACE_LAPS
@@ -164,8 +167,15 @@ std::string LadderDate(time_t when);           // "2026-05-17 14:03", "not known
 std::string LadderRace(const LadderCard& card); // "401.23", or "3 laps" for an unfinished race
 std::string LadderLap(const LadderCard& card);  // "38.20", or "-"
 std::string LadderAids(const LadderCard& card); // "trainer", or "-"
-// A name as it came, with what a terminal would take for a command as '?'.
+std::string LadderPilot(const LadderCard& card); // the name, printable, or "-"
+// Names from outside, any bytes, as text: UTF-8 characters kept, every
+// byte that is no character and every control character replaced, for a
+// terminal ('?') and for a web page (U+FFFD, and & < > " ' as entities).
 std::string PrintableName(const std::string& name);
+std::string HtmlText(const std::string& text);
+// The length of the UTF-8 character at `at`, 1 to 4; 0 when the bytes are
+// none, or a C1 control.
+size_t Utf8Length(const unsigned char* at, size_t left);
 
 // ---- The site ----------------------------------------------------------------
 // The name in the working folder's Site.txt; DELIVERED_SITE without one.

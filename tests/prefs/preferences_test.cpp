@@ -13,6 +13,7 @@
 #include "aids/aids_fixture.h"
 #include "app/shell.h"
 #include "platform/posix/files.h"
+#include "replay/replay.h"
 #include "sound/sound.h"
 #include "weather/weather.h"
 
@@ -165,6 +166,32 @@ TEST_F(PreferencesFile, TheChosenSiteIsRememberedAndKept)
     EXPECT_EQ(read.site, "/home/pilot/my field");
 }
 
+// The pilot's name as the pilot wrote it in (any language, up to 32 bytes)
+// is kept when the program rewrites the file, and goes in every recording
+// from then on; without one, no line and no name.
+TEST_F(PreferencesFile, ThePilotsNameIsKeptAndRecorded)
+{
+    const std::string name = "J\xc3\xbcrgen \"Ace\" O'Neil <3"; // 28 bytes
+    WriteFile("# mine\npilot = " + name + "\n");
+    EXPECT_EQ(ReadAtStartUp(), "");
+    Press('S');
+    std::string text = ReadFile();
+    EXPECT_NE(text.find("\npilot = " + name + "\n"), std::string::npos) << text;
+    Preferences read;
+    std::string problem;
+    ASSERT_TRUE(ParsePreferences(text, &read, &problem)) << problem;
+    EXPECT_EQ(name, read.pilot);
+
+    for (int key : {'L', 'R'}) {
+        StartRecordingFrame();
+        Fly({key});
+        FinishRecordingFrame(findings);
+    }
+    ASSERT_NE(nullptr, LastFlight());
+    EXPECT_EQ(name, LastFlight()->pilot);
+    EXPECT_EQ(PreferencesText(Preferences()).find("pilot"), std::string::npos);
+}
+
 // Nothing chosen, nothing written: a pilot who never picks a site has the
 // file as before.
 TEST_F(PreferencesFile, NoSiteNoSiteLine)
@@ -200,6 +227,11 @@ const Damaged DAMAGED[] = {
     {"wind given twice", "wind-from = 90\nwind-from = 270\n", "line 2: wind-from is given twice"},
     {"site without a name", "sound = on\nsite =  \n", "line 2: site needs the name of a site or a folder"},
     {"site given twice", "site = slope\nsite = woods\n", "line 2: site is given twice"},
+    {"a pilot's name too long", "pilot = " + std::string(33, 'x') + "\n",
+     "line 1: the pilot's name is longer than 32 bytes"},
+    {"a pilot's name with a tab", "pilot = Ann\tLee\n", "line 1: the pilot's name holds a control character"},
+    {"a pilot's name with an escape", "pilot = Ann\x1b[2J\n", "line 1: the pilot's name holds a control character"},
+    {"two pilots", "pilot = Ann\npilot = Lee\n", "line 2: pilot is given twice"},
 };
 
 TEST_F(PreferencesFile, ADamagedFileIsOneLineOnStandardErrorAndEveryAidOff)

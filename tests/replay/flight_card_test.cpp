@@ -66,8 +66,14 @@ TEST_F(FlightCard, SaysWhatTheRecordingHoldsAndVerifiesOnlyWhatReFliesToItsResul
           "mode       pylon race", "ended      CRASH! -- Airspeed too high", "settings   full thrust 0.625 lb",
           "verifies   yes: flown again over this folder's ground it ends as recorded, every frame the same"},
          {}},
+        // A name with a terminal's escapes in it, and bytes that are no text, shown harmless.
+        {"named.zflight", [] { return Edited("race-lap.zflight", [](FlightRecording& f) {
+             f.pilot = "Ann \x1b]0;owned\x07 L\xc3\xa9e \xff";
+         }); }, 0,
+         {"pilot      Ann ?]0;owned? L\xc3\xa9e ?", "verifies   yes: flown again over this folder's ground it ends as recorded, every frame the same"},
+         {}},
         {"crash.zflight", [] { return ReadBytes(Flight("crash-nose-too-low.zflight")); }, 0,
-         {"mode       free flight", "ended      CRASH! -- Nose too low", "program    Zephyr " ZEPHYR_VERSION,
+         {"pilot      not named", "mode       free flight", "ended      CRASH! -- Nose too low", "program    Zephyr " ZEPHYR_VERSION,
           "verifies   yes: flown again over this folder's ground it ends as recorded, every frame the same"},
          {"race "}},
         // Edited into a better result: the file is whole, its checksum right.

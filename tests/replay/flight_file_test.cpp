@@ -21,6 +21,7 @@ static FlightRecording SampleRecording()
     recording.fullThrust = 0.625f;
     recording.terrainCheck = 0xDEADBEEF;
     recording.site = "slope";
+    recording.pilot = std::string("J\xc3\xbcrgen \0\xff<&\n", 13); // the pilot's own, any bytes
     recording.startState = {1, 0x3F800000, 0xFFFFFFFF, 0};
     recording.verdict = "CRASH! -- Nose too low";
     recording.finalPosition[0] = 301.25f;
@@ -74,6 +75,7 @@ TEST(FlightFile, ReadsBackWhatWasWritten)
     EXPECT_EQ(written.fullThrust, read.fullThrust);
     EXPECT_EQ(written.terrainCheck, read.terrainCheck);
     EXPECT_EQ(written.site, read.site);
+    EXPECT_EQ(written.pilot, read.pilot);
     EXPECT_EQ(written.startState, read.startState);
     EXPECT_EQ(written.verdict, read.verdict);
     EXPECT_EQ(0, memcmp(written.finalPosition, read.finalPosition, sizeof read.finalPosition));
@@ -172,7 +174,8 @@ TEST(FlightFile, EmptyFlightReadsBack)
 static const size_t VERSION_AT = 8;
 static const size_t RACE_MODE_AT = 8 + 2 + 1 + 5;
 static const size_t SITE_AT = RACE_MODE_AT + 1 + 4 + 4;
-static const size_t STATE_WORDS_AT = SITE_AT + 1 + 5;
+static const size_t PILOT_AT = SITE_AT + 1 + 5;
+static const size_t STATE_WORDS_AT = PILOT_AT + 1 + 13;
 static const size_t FRAME_COUNT_AT = STATE_WORDS_AT + 4 + 4 * 4;
 
 static void PutU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
@@ -194,9 +197,11 @@ static const Damage DAMAGES[] = {
     {"wrong magic", [](std::vector<uint8_t>& b) { b[0] = 'X'; }, "not a Zephyr flight recording"},
     {"a BMP file", [](std::vector<uint8_t>& b) { b.assign({'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0}); },
      "not a Zephyr flight recording"},
-    {"wrong version", [](std::vector<uint8_t>& b) { b[VERSION_AT] = 6; },
-     "recording format 6, this Zephyr reads formats 1 to 5"},
+    {"wrong version", [](std::vector<uint8_t>& b) { b[VERSION_AT] = 7; },
+     "recording format 7, this Zephyr reads formats 1 to 6"},
     {"format 0", [](std::vector<uint8_t>& b) { b[VERSION_AT] = 0; }, "recording format 0"},
+    {"pilot's name too long", [](std::vector<uint8_t>& b) { b[PILOT_AT] = 33; }, "pilot's name is longer than 32 bytes"},
+    {"pilot's name beyond the file", [](std::vector<uint8_t>& b) { b.resize(PILOT_AT + 4); }, "ends inside its header"},
     {"site with a control character", [](std::vector<uint8_t>& b) { b[SITE_AT + 2] = '\t'; }, "site is not a short line"},
     {"no site", [](std::vector<uint8_t>& b) { b[SITE_AT] = 0; }, "site is not a short line"},
     {"site too long", [](std::vector<uint8_t>& b) { b[SITE_AT] = 33; }, "site is not a short line"},
@@ -233,16 +238,24 @@ TEST(FlightFile, RefusesDamagedFilesWithTheirReason)
     }
 }
 
+// The file of a format before the pilot's name (4 or earlier), made from
+// today's by taking the name out.
+static std::vector<uint8_t> WithoutPilot(const FlightRecording& recording, uint8_t format)
+{
+    std::vector<uint8_t> bytes = EncodeFlightRecording(recording);
+    bytes.erase(bytes.begin() + PILOT_AT, bytes.begin() + PILOT_AT + 1 + bytes[PILOT_AT]);
+    bytes[VERSION_AT] = format;
+    uint32_t crc = Crc32(bytes.data(), bytes.size() - 4);
+    for (int i = 0; i < 4; ++i)
+        bytes[bytes.size() - 4 + i] = (uint8_t)(crc >> (8 * i));
+    return bytes;
+}
+
 // Only a recording made since pauses are left out may hold one: in an
 // earlier format the same byte is a joystick message of no known kind.
 TEST(FlightFile, AnEarlierFormatHoldsNoPausedStretch)
 {
-    std::vector<uint8_t> bytes = EncodeFlightRecording(SampleRecording());
-    bytes[VERSION_AT] = 3;
-    bytes.resize(bytes.size() - 4);
-    uint32_t crc = Crc32(bytes.data(), bytes.size());
-    for (int i = 0; i < 4; ++i)
-        bytes.push_back((uint8_t)(crc >> (8 * i)));
+    std::vector<uint8_t> bytes = WithoutPilot(SampleRecording(), 3);
     FlightRecording read;
     std::string problem;
     EXPECT_FALSE(DecodeFlightRecording(bytes.data(), bytes.size(), &read, &problem));
@@ -322,6 +335,33 @@ TEST(FlightFile, ChecksumsAreTheStandardOnes)
     EXPECT_EQ(0xE40C292Cu, Fnv1a("a", 1));
 }
 
+// A pilot's name is whatever bytes the pilot wrote, up to 32 of them: each
+// comes back as written. Before format 6 a recording names no pilot.
+TEST(FlightFile, ThePilotsNameReadsBackInAnyBytes)
+{
+    FlightRecording written = SampleRecording();
+    for (int first = 0; first < 256; first += 32) {
+        written.pilot.clear();
+        for (int c = first; c < first + MAX_PILOT_LENGTH; ++c)
+            written.pilot += (char)c;
+        std::vector<uint8_t> bytes = EncodeFlightRecording(written);
+        FlightRecording read;
+        std::string problem;
+        ASSERT_TRUE(DecodeFlightRecording(bytes.data(), bytes.size(), &read, &problem)) << problem;
+        EXPECT_EQ(written.pilot, read.pilot) << first;
+        EXPECT_EQ(written.verdict, read.verdict);
+    }
+    written = SampleRecording();
+    std::vector<uint8_t> former = WithoutPilot(written, 5);
+    FlightRecording read;
+    std::string problem;
+    ASSERT_TRUE(DecodeFlightRecording(former.data(), former.size(), &read, &problem)) << problem;
+    EXPECT_EQ("", read.pilot);
+    EXPECT_EQ(written.site, read.site);
+    EXPECT_EQ(written.startState, read.startState);
+    EXPECT_EQ(written.frames.size(), read.frames.size());
+}
+
 // A recording from before the weather (format 2, and format 1 before it)
 // flew in calm air, and one from before the sites' places (format 4 and
 // before) at the delivered field's: its start state gets the words it lacks,
@@ -337,11 +377,7 @@ TEST(FlightFile, AFormerRecordingFliesInCalmAirAtTheDeliveredPlaces)
     FlightRecording written = SampleWithoutStretches();
     for (const auto& former : FORMERS) {
         SCOPED_TRACE("format " + std::to_string(former.version));
-        std::vector<uint8_t> bytes = EncodeFlightRecording(written);
-        bytes[VERSION_AT] = former.version;
-        uint32_t crc = Crc32(bytes.data(), bytes.size() - 4);
-        for (int i = 0; i < 4; ++i)
-            bytes[bytes.size() - 4 + i] = (uint8_t)(crc >> (8 * i));
+        std::vector<uint8_t> bytes = WithoutPilot(written, former.version);
         FlightRecording read;
         std::string problem;
         ASSERT_TRUE(DecodeFlightRecording(bytes.data(), bytes.size(), &read, &problem)) << problem;

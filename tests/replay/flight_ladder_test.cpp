@@ -57,7 +57,7 @@ void EditStart(FlightRecording& flight, const std::function<void()>& change)
 
 // The race lap quit after `frames` frames, ending where the re-flight is
 // then: a shorter flight of its own that re-flies to its result.
-std::vector<uint8_t> Quit(size_t frames, const char* version = ZEPHYR_VERSION)
+std::vector<uint8_t> Quit(size_t frames, const char* version = ZEPHYR_VERSION, const char* pilot = "")
 {
     FlightRecording flight = Decoded("race-lap.zflight");
     std::string problem;
@@ -67,6 +67,7 @@ std::vector<uint8_t> Quit(size_t frames, const char* version = ZEPHYR_VERSION)
         PlayRecordedFrame(frame, false);
     flight.verdict = FLIGHT_QUIT;
     flight.programVersion = version;
+    flight.pilot = pilot;
     flight.finalPosition[0] = g_aircraft.position.x;
     flight.finalPosition[1] = g_aircraft.position.y;
     flight.finalPosition[2] = g_aircraft.position.z;
@@ -100,7 +101,7 @@ TEST_F(FlightLadder, RanksWhatReFliesAndRefusesEveryOtherCardWithItsReason)
     } given[] = {
         {"2026-05-17_14-03-09_lap.zflight", lap, nullptr},
         {"2026-05-18_09-00-00_pylon.zflight", ReadBytes(Flight("race-crash-hit-a-pylon.zflight")), nullptr},
-        {"2026-05-16_08-00-00_quit.zflight", Quit(900), nullptr},
+        {"2026-05-16_08-00-00_quit.zflight", Quit(900, ZEPHYR_VERSION, "<b>Ann</b> \x1b[2J"), nullptr},
         {"a-copy-of-the-lap.zflight", lap, "duplicate: the same flight as "},
         {"b-truncated.zflight", truncated, "damaged: ends inside"},
         {"c-one-bit.zflight", flipped, "damaged: its checksum does not match"},
@@ -153,6 +154,12 @@ TEST_F(FlightLadder, RanksWhatReFliesAndRefusesEveryOtherCardWithItsReason)
     EXPECT_TRUE(ladder.ranked[0].hasLap);
     EXPECT_TRUE(ladder.ranked[0].trainer) << "the regression race flights are flown with the trainer";
     EXPECT_EQ(0, ladder.ranked[1].laps);
+    // The pilot's name, from the card, shown as text in both.
+    EXPECT_EQ("<b>Ann</b> \x1b[2J", ladder.ranked[1].pilot);
+    EXPECT_NE(std::string::npos, printed.find("  <b>Ann</b> ?[2J  ")) << printed;
+    std::string page = LadderPage(ladder);
+    EXPECT_NE(std::string::npos, page.find("<td>&lt;b&gt;Ann&lt;/b&gt; &#xFFFD;[2J</td>")) << page;
+    EXPECT_EQ(std::string::npos, page.find("<b>Ann")) << page;
 
     // The re-flight's own lap time, as --card has it.
     FlightRecording flight = Decoded("race-lap.zflight");
