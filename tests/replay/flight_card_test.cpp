@@ -68,9 +68,9 @@ TEST_F(FlightCard, SaysWhatTheRecordingHoldsAndVerifiesOnlyWhatReFliesToItsResul
          {}},
         // A name with a terminal's escapes in it, and bytes that are no text, shown harmless.
         {"named.zflight", [] { return Edited("race-lap.zflight", [](FlightRecording& f) {
-             f.pilot = "Ann \x1b]0;owned\x07 L\xc3\xa9e \xff";
+             f.pilot = "Ann \x1b]0;owned\x07 L\xc3\xa9" "e \xff";
          }); }, 0,
-         {"pilot      Ann ?]0;owned? L\xc3\xa9e ?", "verifies   yes: flown again over this folder's ground it ends as recorded, every frame the same"},
+         {"pilot      Ann ?]0;owned? L\xc3\xa9" "e ?", "verifies   yes: flown again over this folder's ground it ends as recorded, every frame the same"},
          {}},
         {"crash.zflight", [] { return ReadBytes(Flight("crash-nose-too-low.zflight")); }, 0,
          {"pilot      not named", "mode       free flight", "ended      CRASH! -- Nose too low", "program    Zephyr " ZEPHYR_VERSION,
