@@ -153,7 +153,7 @@ static std::string Refusal(const char* path, const FlightRecording& flight, cons
                            const SiteLayout& layout, const Pylon (&placed)[PYLON_COUNT], ReFlight* flown)
 {
     if (flight.raceMode != 1)
-        return "not a race: a free flight";
+        return flight.raceMode == 0 ? "not a race: a free flight" : "not a race: a lesson";
     if (flight.programVersion != ZEPHYR_VERSION)
         return "another program version: recorded by Zephyr " + flight.programVersion + ", this is Zephyr " +
                ZEPHYR_VERSION;
