@@ -35,10 +35,10 @@ fuzz_readers() {
 fuzz_flying() {
     work=$(fuzz_work flight)
     cp "$root"/tests/flights/*.zflight "$work/corpus/" 2>/dev/null || true
-    # Every folder of the program but the real platform's and the build's tools.
-    core=$(cd "$root" && ls flight/*.cpp game/*.cpp aids/*.cpp prefs/*.cpp course/*.cpp menu/*.cpp radio/*.cpp \
-        joystick_setup/*.cpp replay/*.cpp render/*.cpp terrain/*.cpp sound/*.cpp weather/*.cpp bmp/*.cpp \
-        platform/posix/*.cpp platform/scripted/*.cpp platform/tape/*.cpp platform/freetype/*.cpp app/*.cpp |
+    # Every folder of the program, a new one too, but the real platform's, the
+    # data tools, the benches, the tests and build folders.
+    core=$(cd "$root" && ls ./*/*.cpp platform/posix/*.cpp platform/scripted/*.cpp platform/tape/*.cpp \
+        platform/freetype/*.cpp | sed 's|^\./||' | grep -vE '^(tools|bench|tests|build[^/]*)/' |
         grep -vE '^app/(main|options|joystick_list|calibration|pad_mode|stick_steps|throttle_step|typed_lines)\.cpp$' |
         sed "s|^|$root/|")
     # shellcheck disable=SC2046,SC2086 # the sources and the libraries' flags are words of their own
