@@ -44,6 +44,11 @@ struct Lesson {
 extern const Lesson LESSONS[LESSON_COUNT];
 // Whether lesson n flies by the race's rules (pylons, clock, lap gate).
 bool LessonRaces(int lesson);
+// ft the site's Site.txt moves the lessons' places by, over the ground (x
+// and z; y 0): where it moves the free-flight launch, for every lesson but
+// the race lap, which starts where the site's race does. The heights stay
+// those of the altitude readout's bands.
+struct Vector3 LessonPlacesOffset(int lesson);
 
 // ---- The tolerances, in the units the screen shows ---------------------------
 // 1, straight and level: the altitude readout in a band, the nose along the

@@ -99,7 +99,8 @@ static bool JudgeCircuit(LessonState& state, const Aircraft& aircraft, Touchdown
 
 static bool InEightGate(const Aircraft& aircraft)
 {
-    float dx = aircraft.position.x - EIGHT_GATE_X, dz = aircraft.position.z - EIGHT_GATE_Z;
+    Vector3 moved = LessonPlacesOffset(LESSON_FIGURE_OF_EIGHT);
+    float dx = aircraft.position.x - (EIGHT_GATE_X + moved.x), dz = aircraft.position.z - (EIGHT_GATE_Z + moved.z);
     return dx * dx + dz * dz < EIGHT_GATE_RADIUS * EIGHT_GATE_RADIUS;
 }
 
@@ -135,7 +136,9 @@ static bool JudgeFigureOfEight(LessonState& state, const Aircraft& aircraft)
 
 static bool InSpotBox(float x, float z)
 {
-    return x >= SPOT_BOX_NEAR_X && x <= SPOT_BOX_FAR_X && z >= SPOT_BOX_NORTH_Z && z <= SPOT_BOX_SOUTH_Z;
+    Vector3 moved = LessonPlacesOffset(LESSON_SPOT_LANDING);
+    return x >= SPOT_BOX_NEAR_X + moved.x && x <= SPOT_BOX_FAR_X + moved.x && z >= SPOT_BOX_NORTH_Z + moved.z &&
+           z <= SPOT_BOX_SOUTH_Z + moved.z;
 }
 
 static bool JudgeLanding(LessonState& state, Touchdown touchdown, bool onTheSpot)
@@ -162,7 +165,8 @@ bool JudgeLesson(const LessonSight& sight)
         return false;
     const Aircraft& aircraft = *sight.aircraft;
     float heading = std::atan2(aircraft.headingAxis.z, aircraft.headingAxis.x);
-    float bearing = std::atan2(aircraft.position.z - CIRCUIT_MIDDLE_Z, aircraft.position.x - CIRCUIT_MIDDLE_X);
+    Vector3 middle = Vector3(CIRCUIT_MIDDLE_X, 0, CIRCUIT_MIDDLE_Z) + LessonPlacesOffset(LESSON_CIRCUIT);
+    float bearing = std::atan2(aircraft.position.z - middle.z, aircraft.position.x - middle.x);
     if (!state.seen) {
         state.lastHeading = heading;
         state.lastBearing = bearing;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "course/course.h"
+#include "flight/vector_math.h"
 #include "render/scene.h"
 #include "terrain/terrain.h"
 
@@ -65,16 +66,20 @@ void DrawLessonMarks(const LessonState& state)
         return;
     glDisable(GL_TEXTURE_2D);
     glColor3fv(MARK_WHITE);
+    Vector3 moved = LessonPlacesOffset(state.lesson);
     if (state.lesson == LESSON_SPOT_LANDING) {
-        DrawGroundStrip(SPOT_BOX_NEAR_X, SPOT_BOX_NORTH_Z, SPOT_BOX_FAR_X, SPOT_BOX_NORTH_Z);
-        DrawGroundStrip(SPOT_BOX_FAR_X, SPOT_BOX_NORTH_Z, SPOT_BOX_FAR_X, SPOT_BOX_SOUTH_Z);
-        DrawGroundStrip(SPOT_BOX_FAR_X, SPOT_BOX_SOUTH_Z, SPOT_BOX_NEAR_X, SPOT_BOX_SOUTH_Z);
-        DrawGroundStrip(SPOT_BOX_NEAR_X, SPOT_BOX_SOUTH_Z, SPOT_BOX_NEAR_X, SPOT_BOX_NORTH_Z);
+        float nearX = SPOT_BOX_NEAR_X + moved.x, farX = SPOT_BOX_FAR_X + moved.x;
+        float northZ = SPOT_BOX_NORTH_Z + moved.z, southZ = SPOT_BOX_SOUTH_Z + moved.z;
+        DrawGroundStrip(nearX, northZ, farX, northZ);
+        DrawGroundStrip(farX, northZ, farX, southZ);
+        DrawGroundStrip(farX, southZ, nearX, southZ);
+        DrawGroundStrip(nearX, southZ, nearX, northZ);
     } else {
+        float gateX = EIGHT_GATE_X + moved.x, gateZ = EIGHT_GATE_Z + moved.z;
         for (int i = 0; i < GATE_SEGMENTS; ++i) {
             float a = 2 * (float)M_PI * i / GATE_SEGMENTS, b = 2 * (float)M_PI * (i + 1) / GATE_SEGMENTS;
-            DrawGroundStrip(EIGHT_GATE_X + EIGHT_GATE_RADIUS * std::cos(a), EIGHT_GATE_Z + EIGHT_GATE_RADIUS * std::sin(a),
-                            EIGHT_GATE_X + EIGHT_GATE_RADIUS * std::cos(b), EIGHT_GATE_Z + EIGHT_GATE_RADIUS * std::sin(b));
+            DrawGroundStrip(gateX + EIGHT_GATE_RADIUS * std::cos(a), gateZ + EIGHT_GATE_RADIUS * std::sin(a),
+                            gateX + EIGHT_GATE_RADIUS * std::cos(b), gateZ + EIGHT_GATE_RADIUS * std::sin(b));
         }
     }
     glColor3f(1, 1, 1);

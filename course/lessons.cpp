@@ -1,7 +1,9 @@
 // The seven lessons in their order: where each begins and its line of goal.
 // The starts lie over the delivered field, whose runway runs along +x from
-// the launch point; the race lap starts where the race does.
+// the launch point; the race lap starts where the race does. Another site
+// moves them with its places (LessonPlacesOffset).
 #include "course/course.h"
+#include "flight/aircraft.h"
 
 const Lesson LESSONS[LESSON_COUNT] = {
     {"Straight and level", "Lesson 1, straight and level: hold 30 to 50 ft for 8 s along the runway",
@@ -21,3 +23,10 @@ const Lesson LESSONS[LESSON_COUNT] = {
 };
 
 bool LessonRaces(int lesson) { return lesson == LESSON_RACE_LAP; }
+
+Vector3 LessonPlacesOffset(int lesson)
+{
+    if (LessonRaces(lesson))
+        return RaceOffset();
+    return Vector3(FreeFlightOffset().x, 0, FreeFlightOffset().z);
+}

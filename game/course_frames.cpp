@@ -23,7 +23,7 @@ static void WriteLessonStart(int lesson)
         WriteRaceLaunchState(g_aircraft);
     else
         WriteFreeFlightRelaunchState(g_aircraft);
-    g_aircraft.position = Vector3(start.x, start.y, start.z);
+    g_aircraft.position = Vector3(start.x, start.y, start.z) + LessonPlacesOffset(lesson);
     g_aircraft.velocity = Vector3(start.towardsWest ? -start.speed : start.speed, 0, 0);
     g_aircraft.thrust = g_fullThrust * start.throttle;
     g_laps = 0;

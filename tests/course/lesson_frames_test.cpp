@@ -103,6 +103,32 @@ TEST_F(LessonFrames, ALessonWaitsAtItsStartWithItsGoalShown)
     }
 }
 
+// At a site whose Site.txt moves its places the lessons move with them: the
+// airfield launches 100 ft west of the delivered point and races 75 ft east
+// and 60 ft south. Each lesson waits there, and the spot landing's box lies
+// where the launch has moved it, so the flare that lands in it on the
+// delivered field lands in it here.
+TEST_F(LessonFrames, AtAnotherSiteTheLessonsAreFlownWhereItsPlacesAre)
+{
+    LoadHeightMap(ZEPHYR_DATA_DIR "/sites/airfield/Terrain.raw", HEIGHT_MAP_BYTES, g_heightMap);
+    g_siteLayout = SiteLayout{-100, 0, 0, 75, 60};
+    for (int lesson = 1; lesson <= LESSON_COUNT; ++lesson) {
+        SCOPED_TRACE(lesson);
+        StartLesson(lesson);
+        const LessonStart& start = LESSONS[lesson - 1].start;
+        bool races = lesson == LESSON_RACE_LAP;
+        EXPECT_EQ(start.x + (races ? 75 : -100), g_aircraft.position.x);
+        EXPECT_EQ(start.y, g_aircraft.position.y);
+        EXPECT_EQ(start.z + (races ? 60 : 0), g_aircraft.position.z);
+    }
+    StartLesson(LESSON_SPOT_LANDING);
+    Step({});
+    Step({'L'});
+    for (int frame = 0; frame < 60 * 200 && !g_flightOver; ++frame)
+        Step(Flaring(18)(frame));
+    EXPECT_EQ("PASSED", LessonVerdict());
+}
+
 TEST_F(LessonFrames, TheResultEndsTheFlightAndRStartsAFreshAttempt)
 {
     StartLesson(LESSON_STRAIGHT_AND_LEVEL);
