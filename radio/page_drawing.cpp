@@ -17,6 +17,8 @@ static const int ROW = 20;
 static const int NOTICE_Y = 550; // two rows at most: a path to joystick.ini may take them
 static const size_t LINE_CHARACTERS = 90; // at about 7 pixels a letter, well inside 760
 static const int TEXT_TOP_ROW = 583;      // the window row of text position 0, counted from the bottom
+// Dark enough that the scene's own texts, the launch prompt among them, do not read through.
+static const float PANEL_ALPHA = 0.88f;
 
 // Bars: 65536 readings over 512 pixels.
 static const int BAR_X = 130, BAR_WIDTH = 512, BAR_HEIGHT = 12;
@@ -232,7 +234,7 @@ void DrawControlsPage()
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    Box(LEFT - 20, TITLE_Y - 24, 800 - 2 * (LEFT - 20), NOTICE_Y + ROW - TITLE_Y + 34, {0, 0, 0}, 0.75f);
+    Box(LEFT - 20, TITLE_Y - 24, 800 - 2 * (LEFT - 20), NOTICE_Y + ROW - TITLE_Y + 34, {0, 0, 0}, PANEL_ALPHA);
 
     Text(LEFT, TITLE_Y, WHITE, Title(page));
     int y = FIRST_LINE_Y;
