@@ -104,6 +104,10 @@ JoystickSetup SetupForDevice(const std::string& name, bool gamePad, const Joysti
 // "no throttle stick: keys 1 to 5 set the throttle".
 std::vector<std::string> DescribeFound(const JoystickSetup& setup);
 
+// Whether each axis a transmitter's setup names is one of a device's `axes`;
+// a device that lacks one flies by the defaults instead.
+bool SetupFitsAxes(const JoystickSetup& setup, int axes);
+
 // "right stick aileron and elevator, left stick throttle", or for a joystick
 // flown by axis numbers "aileron on axis 0, elevator on axis 1, throttle on
 // keys 1 to 5".

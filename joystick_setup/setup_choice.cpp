@@ -54,6 +54,12 @@ JoystickSetup SetupForDevice(const std::string& name, bool gamePad, const Joysti
     return gamePad ? PadSetup(PAD_MODE_DEFAULT) : DefaultJoystickSetup();
 }
 
+bool SetupFitsAxes(const JoystickSetup& setup, int axes)
+{
+    return setup.aileron.axis < axes && setup.elevator.axis < axes &&
+           (!setup.hasThrottle || setup.throttle.axis < axes);
+}
+
 std::string DescribeControls(const JoystickSetup& setup)
 {
     if (setup.padMode == 1)

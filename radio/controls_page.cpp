@@ -17,6 +17,8 @@ static WatchedSetup FlownSetupOf(const AttachedDevice& device)
     std::string problem, note;
     bool haveFile = ReadJoystickSetup(JoystickSetupPath(), &file, &problem) == SETUP_READ;
     JoystickSetup setup = SetupForDevice(device.name, device.gamePad, haveFile ? &file : nullptr, &note);
+    if (!setup.padMode && !SetupFitsAxes(setup, (int)device.axes.size()))
+        setup = DefaultJoystickSetup();
     setup.device = device.name;
     return {setup, setup.padMode ? PAD_STICK_DEAD_ZONE : STICK_DEAD_ZONE};
 }

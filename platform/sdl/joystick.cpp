@@ -99,9 +99,7 @@ static void OpenJoystick(int index)
     if (!s_joystick)
         return;
     WatchReportsOf(SDL_JoystickInstanceID(s_joystick), false);
-    int axes = SDL_JoystickNumAxes(s_joystick);
-    if (s_setup.aileron.axis >= axes || s_setup.elevator.axis >= axes ||
-        (s_setup.hasThrottle && s_setup.throttle.axis >= axes)) {
+    if (!SetupFitsAxes(s_setup, SDL_JoystickNumAxes(s_joystick))) {
         fprintf(stderr, "zephyr: joystick.ini names an axis that \"%s\" does not have: axes 0 and 1 steer\n",
                 device.c_str());
         s_setup = DefaultJoystickSetup();

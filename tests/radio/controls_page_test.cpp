@@ -281,4 +281,28 @@ TEST_F(ControlsPageTest, MeasuresTheFlownDevicesHealthWhileOpen)
     EXPECT_FALSE(ScriptedReportsWatched());
 }
 
+// As the backend flies it: a file for this device that names an axis it
+// lacks is passed over for the defaults, and the page says so.
+TEST_F(ControlsPageTest, SaysHowTheFlownDeviceReallyFlies)
+{
+    const struct {
+        int aileronAxis;
+        const char* flies;
+    } cases[] = {
+        {3, "It flies with aileron on axis 3, elevator on axis 1, throttle on keys 1 to 5; J steers with it."},
+        {5, "It flies with aileron on axis 0, elevator on axis 1, throttle on keys 1 to 5; J steers with it."},
+    };
+    for (const auto& test : cases) {
+        JoystickSetup file = DefaultJoystickSetup();
+        file.device = "Bench Transmitter";
+        file.aileron.axis = test.aileronAxis;
+        ASSERT_TRUE(WriteJoystickSetup(SetupPath(), file));
+        ScriptJoysticks({Transmitter({0, 0, 0, 0})});
+        SetFlownJoystick(0);
+        OpenControlsPage(nullptr);
+        EXPECT_TRUE(Shows(test.flies)) << test.aileronAxis;
+        CloseControlsPage();
+    }
+}
+
 } // namespace
