@@ -17,6 +17,7 @@ SET_UP_TITLE=60x14+120+45     # "Set up Bench Radio" at (40, 40) goes on past "C
 PAGE_FIRST_LINE=600x18+39+75  # the devices, a step's instruction or "Found:" at (40, 72)
 BARS=512x80+129+106           # a step's four axes, a bar each, from (130, 102)
 entry_area() { echo "60x18+79+$((125 + 20 * $1))"; } # the menu's entry N, from (80, 122)
+CONTROLS_ENTRY=5 # after Aids and sound, View, Flying mode, Recorded flights and Site
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
 sticks=$E2E_WORK_DIR/sticks
@@ -103,7 +104,7 @@ move_seen() {
 }
 
 press_until Tab "$MENU_TITLE" text menu
-for entry in 1 2 3 4; do
+for ((entry = 1; entry <= CONTROLS_ENTRY; entry++)); do
     press_until Down "$(entry_area $entry)" clear "down-$entry" # the chosen entry is yellow, not white
 done
 press_until Return "$PAGE_FIRST_LINE" text controls
