@@ -305,4 +305,25 @@ TEST_F(ControlsPageTest, SaysHowTheFlownDeviceReallyFlies)
     }
 }
 
+// A pad's mode on the rates screen: Right turns mode 2 into mode 1, and the
+// way back saves it with the rates and expo as they were set.
+TEST_F(ControlsPageTest, APadsModeIsSwitchedOnTheRatesScreen)
+{
+    ScriptJoysticks({{"Bench Pad", {0, 0, 0, 0, 0, 0}, true}});
+    SetFlownJoystick(0);
+    OpenControlsPage(nullptr);
+    Choose("Rates and expo");
+    ASSERT_TRUE(Select("Elevator expo: 0 %"));
+    Frame(RIGHT);
+    ASSERT_TRUE(Select("Mode 2: right stick aileron and elevator, left stick throttle"));
+    Frame(RIGHT);
+    EXPECT_TRUE(Shows("> Mode 1: right stick aileron and throttle, left stick elevator"));
+    Frame(BACK);
+    JoystickSetup setup = Saved();
+    EXPECT_EQ(setup.device, "Bench Pad");
+    EXPECT_EQ(setup.padMode, 1);
+    EXPECT_EQ(setup.elevator.axis, PAD_LEFT_Y);
+    EXPECT_EQ(setup.elevator.expo, 5);
+}
+
 } // namespace
