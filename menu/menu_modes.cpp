@@ -3,6 +3,7 @@
 // folder as the zephyr launcher lays them out (a race/ folder inside the
 // field's, showing the same ground), and the course's lessons switch always.
 // Otherwise the page says how to start the program in that mode.
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
