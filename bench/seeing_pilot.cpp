@@ -204,7 +204,7 @@ static bool WhiteAt(int x, int y)
 
 // The glyph drawn with its baseline origin at window pixel (x, y), or null.
 // Where two glyphs look alike (I and l), the one the text before it makes
-// likelier: lower case after a lower-case letter, spaces between or not.
+// likelier: upper case first in a text and after a capital, else lower case.
 static const Glyph* GlyphAt(int x, int y, char before = 0)
 {
     const Glyph* found = nullptr;
@@ -219,7 +219,7 @@ static const Glyph* GlyphAt(int x, int y, char before = 0)
                                     [&](const std::pair<int, int>& at) { return WhiteAt(x + at.first, y + at.second); });
         if (strays > 1)
             continue;
-        if (!found || (std::islower((unsigned char)before) && std::islower(glyph.code)))
+        if (!found || (before && !std::isupper((unsigned char)before) && std::islower(glyph.code)))
             found = &glyph;
     }
     return found;
@@ -869,8 +869,10 @@ static Try Circuit(const Plan& plan)
             if (plan.low > 0 && Now() - launch > 3000)
                 KeepHeight(hands, plan.low, plan.high, plan.throttleKey);
         }
-        bool cutNow = plan.cutOnCue ? s_seen.cue.rfind("CUT", 0) == 0
-                                    : leg == 4 && std::fabs(s_seen.bank) < BANK_DEADBAND;
+        // On the runway line: 1 when the trainer's cue says so, or else as
+        // the wings are level there.
+        bool cutNow = leg == 4 && (plan.cutOnCue ? s_seen.cue.rfind("CUT", 0) == 0
+                                                 : std::fabs(s_seen.bank) < BANK_DEADBAND);
         if (cutNow && !cut) {
             Tap('1', std::max(Now() + Reaction(), hands.throttleFreeAt));
             cut = true;
