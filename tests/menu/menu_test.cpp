@@ -563,4 +563,49 @@ TEST_F(MenuPilot, ALessonChosenInTheMenuIsRecordedAsTheCourses)
     EXPECT_EQ(0u, FirstDeparture(*flight));
 }
 
+// The recorded flights page lists the flight just flown by its date and
+// verdict, and Enter on it watches it as W would; R ends the replay and
+// re-launches, and while that flight is being recorded the page says to land
+// or press R first, and nothing is replayed.
+TEST_F(MenuPilot, ARecordedFlightIsWatchedFromTheMenuOnceNoneIsBeingRecorded)
+{
+    const int launch = WARM_UP_FRAMES;
+    const int keys[] = {VKEY_TAB, VKEY_DOWN, VKEY_DOWN, VKEY_DOWN, VKEY_RETURN, VKEY_RETURN};
+    int verdictFrame = -1;
+    std::string refused, listed;
+    bool replaying = false, refusedWithoutReplay = false;
+    Fly([&](int f) {
+        Hold({});
+        if (f >= launch && f < launch + 3)
+            Hold({'L'});
+        else if (f > launch + 3 && verdictFrame < 0)
+            Hold({VKEY_UP, VKEY_RIGHT});
+        if (g_flightOver && verdictFrame < 0 && f > launch + 10)
+            verdictFrame = f;
+        if (verdictFrame < 0)
+            return;
+        int first = f - (verdictFrame + 3), second = f - (verdictFrame + 40);
+        if (first >= 0 && first % 3 == 0 && first / 3 < 6)
+            Hold({keys[first / 3]});
+        if (first == 14)
+            listed = PageEntries()[0].label;
+        if (first == 17)
+            replaying = ReplayShowing() && !MenuOpen();
+        if (first == 25)
+            Hold({'R'}); // ends the replay, then re-launches: a flight being recorded
+        if (second >= 0 && second % 3 == 0 && second / 3 < 6)
+            Hold({keys[second / 3]});
+        if (second == 17) {
+            refused = g_menu.notice;
+            refusedWithoutReplay = !ReplayShowing() && MenuOpen() && RecordingFlight();
+            Quit();
+        }
+    });
+    ASSERT_GT(verdictFrame, 0) << "the dive never reached the ground";
+    EXPECT_NE(listed.find("   crash, "), std::string::npos) << listed;
+    EXPECT_TRUE(replaying);
+    EXPECT_EQ(refused, "Land, or press R, first: this flight is being recorded");
+    EXPECT_TRUE(refusedWithoutReplay);
+}
+
 } // namespace
