@@ -4,7 +4,7 @@
 
 #include "aids/aids.h"
 
-AidChoices::AidChoices() : autoZoom(false), closeUp(false), shadow(false), trainer(false), slowMotion(false) {}
+AidChoices::AidChoices() : autoZoom(false), closeUp(false), shadow(false), trainer(false), slowMotion(false), ghost(false) {}
 
 AidChoices g_aids;
 float g_handFieldOfView = WIDEST_FIELD_OF_VIEW;

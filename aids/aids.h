@@ -17,6 +17,7 @@ struct AidChoices {
     bool shadow;     // S: the model's shadow on the ground below it
     bool trainer;    // T: self-levelling, bank and pitch limits, approach cue
     bool slowMotion; // G: the clock at half speed; never in a race, never remembered
+    bool ghost;      // B: racing, the best race's model flies beside the pilot's
     AidChoices();    // all off
 };
 extern AidChoices g_aids; // written by the aid keys and, at start-up, by the preferences file

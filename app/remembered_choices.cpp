@@ -23,6 +23,7 @@ void TakePreferences()
     g_aids.closeUp = read.closeUp;
     g_aids.shadow = read.shadow;
     g_aids.trainer = read.trainer;
+    g_aids.ghost = read.ghost;
     g_soundChosen = read.sound;
     // --no-sound silences this run whatever the file says.
     g_soundOn = g_soundOn && read.sound;
@@ -42,6 +43,7 @@ void RememberChoices()
     now.autoZoom = g_aids.autoZoom;
     now.closeUp = g_aids.closeUp;
     now.shadow = g_aids.shadow;
+    now.ghost = g_aids.ghost;
     // A replay flies the trainer as it was recorded; the pilot's own choice
     // is back when the replay ends.
     if (!ReplayShowing())

@@ -9,7 +9,7 @@ void PollAidKeys()
 {
     bool zoom = KeyPressed(KEY_AUTO_ZOOM), closeUp = KeyPressed(KEY_CLOSE_UP), shadow = KeyPressed(KEY_SHADOW);
     bool trainer = KeyPressed(KEY_TRAINER), slow = KeyPressed(KEY_SLOW_MOTION);
-    bool narrower = KeyPressed(KEY_NARROWER), wider = KeyPressed(KEY_WIDER);
+    bool narrower = KeyPressed(KEY_NARROWER), wider = KeyPressed(KEY_WIDER), ghost = KeyPressed(KEY_GHOST);
     if (zoom)
         g_aids.autoZoom = !g_aids.autoZoom;
     if (closeUp)
@@ -18,6 +18,8 @@ void PollAidKeys()
         g_aids.shadow = !g_aids.shadow;
     if (trainer)
         g_aids.trainer = !g_aids.trainer;
+    if (ghost)
+        g_aids.ghost = !g_aids.ghost;
     // The race clock runs on the real clock: a race in slow motion would not be one.
     if (slow && !RaceRulesApply())
         g_aids.slowMotion = !g_aids.slowMotion;

@@ -24,7 +24,8 @@ static_assert(sizeof(FrameTimerState) == 3 * 4, "visit every field of the frame 
 static_assert(sizeof(ThrottleStickState) == 5 * 4, "visit every field of the throttle stick's state");
 static_assert(sizeof(Pylon) == sizeof(Vector3) + 2 + 2 + 4, "visit every field of a pylon");
 static_assert(sizeof(TrainerMemory) == 3 * 4, "visit every field of the trainer's memory");
-static_assert(sizeof(AidChoices) == 5, "visit an aid that changes the flight; a seeing aid is the watcher's");
+// The ghost (B), like the seeing aids, only shows: it is the watcher's.
+static_assert(sizeof(AidChoices) == 6, "visit an aid that changes the flight; a seeing aid is the watcher's");
 static_assert(sizeof(Weather) == 5 * 4, "visit every field of the weather");
 static_assert(sizeof(AirState) == 6 * 4, "the air's memory is kept as whole words, with no gaps");
 static_assert(sizeof(LessonState) == 17 * 4, "visit every field of the lesson's judge");

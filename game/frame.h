@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "flight/aircraft.h"
 #include "flight/vector_math.h"
 
 struct Aircraft;
@@ -72,7 +73,7 @@ enum KeyAction {
     KEY_SHOW_READOUTS, KEY_HIDE_READOUTS,
     KEY_JOYSTICK_STEERING, KEY_KEYBOARD_STEERING,
     KEY_AUTO_ZOOM, KEY_NARROWER, KEY_WIDER, KEY_CLOSE_UP, KEY_SHADOW, KEY_TRAINER, KEY_SLOW_MOTION,
-    KEY_SOUND, KEY_WATCH_AGAIN, KEY_MENU, KEY_QUIT,
+    KEY_SOUND, KEY_WATCH_AGAIN, KEY_MENU, KEY_QUIT, KEY_GHOST,
     KEY_ACTION_COUNT
 };
 enum KeyUse {
@@ -344,6 +345,29 @@ struct PilotBests {
 };
 void SetPilotBests(const PilotBests& bests);
 const PilotBests& CurrentPilotBests();
+
+// The ghost: racing with B on, a second model, translucent and of another
+// colour, flies the pilot's best race in step with the race clock: at each
+// frame it is where the best race's model was when its clock showed the
+// same time. It only shows: nothing of the flight, the judge, the sound or
+// the recording reads it. Its track is handed in by the flights' memory
+// (replay/), which flies the best race's recording again to make it.
+struct GhostPose {
+    float raceTime;                          // s, the best race's clock after the frame
+    Vector3 position;                        // ft, its model's reference point
+    Vector3 rotatedPoints[BODY_POINT_COUNT]; // its body points as the model is drawn from them
+};
+void SetGhostTrack(std::vector<GhostPose> track); // empty: no ghost
+// The pose the ghost is in at this race time: the first of the track's
+// frames whose clock shows it, else the last before it; null with no track.
+const GhostPose* GhostPoseAt(float raceTime);
+// What this frame shows of the ghost: null when it is not shown (not
+// racing, B off, no best race, before the launch or once the flight is over).
+const GhostPose* ShownGhost();
+void DrawGhost();
+// While held, the lap times do not hear of the frames flown (the ghost's
+// track is made by flying frames between the live ones).
+void HoldLapTimes(bool held);
 
 // What the transmitter has to tell the pilot: that the joystick was lost and
 // how to go on, or that the launch waits for the throttle stick at idle.

@@ -132,6 +132,7 @@ static void DrawFindings(const Aircraft& aircraft, const Aircraft& judged, const
     if (RaceRulesApply()) {
         DrawPylon(g_pylons[0], findings.pylonLights[0]);
         DrawPylon(g_pylons[1], findings.pylonLights[1]);
+        DrawGhost();
         DrawRace(findings.raceComplete);
     }
     if (g_raceMode == GAME_MODE_COURSE) {

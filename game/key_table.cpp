@@ -17,6 +17,7 @@ const KeyBinding KEY_TABLE[KEY_ACTION_COUNT] = {
     {'Z', KEY_WATCHES},       {VKEY_PLUS, KEY_WATCHES},  {VKEY_MINUS, KEY_WATCHES},
     {'C', KEY_WATCHES},       {'S', KEY_WATCHES},        {'T', KEY_FLIES},         {'G', KEY_FLIES},
     {'M', KEY_WATCHES},       {'W', KEY_PROGRAM},        {VKEY_TAB, KEY_PROGRAM},   {VKEY_ESCAPE, KEY_PROGRAM},
+    {'B', KEY_WATCHES},
 };
 
 // A row with no action is the mouse's.
@@ -71,6 +72,9 @@ const KeyHelpRow KEY_HELP[] = {
      "(elevator to step, aileron right to choose, left to go back) drive it; Tab\n"
      "again, or Back, closes it"},
     {KEY_QUIT, KEY_QUIT, "Escape", "quit", "quit"},
+    {KEY_GHOST, KEY_GHOST, "B", "racing, the ghost of your best race on / off",
+     "racing, the ghost on or off: a second model, translucent and light blue, flies\n"
+     "your best race beside you in step with the race clock"},
     {NO_KEY, NO_KEY, "left mouse button", "wireframe on / off", "wireframe on or off"},
 };
 const int KEY_HELP_ROWS = sizeof KEY_HELP / sizeof KEY_HELP[0];

@@ -24,6 +24,7 @@ struct LapMemory {
 };
 static LapMemory s_laps;
 static PilotBests s_bests;
+static bool s_held;
 
 static bool Known(float value) { return !std::isnan(value); }
 
@@ -31,8 +32,12 @@ void SetPilotBests(const PilotBests& bests) { s_bests = bests; }
 
 const PilotBests& CurrentPilotBests() { return s_bests; }
 
+void HoldLapTimes(bool held) { s_held = held; }
+
 void NoteLapTimes(float lapsBefore)
 {
+    if (s_held)
+        return;
     int before = std::min((int)lapsBefore, LAPS);
     int after = std::min((int)g_laps, LAPS);
     // Out of step with the race (a re-launch, a replay starting or a frame

@@ -30,6 +30,7 @@ static const struct {
     {"shadow", &Preferences::shadow, "S: the model's shadow on the ground"},
     {"trainer", &Preferences::trainer, "T: wings level themselves, bank and pitch limited, flare cue"},
     {"sound", &Preferences::sound, "M: the motor, the air and the event sounds"},
+    {"ghost", &Preferences::ghost, "B: racing, the ghost of your best race flies beside you"},
 };
 static const size_t REMEMBERED_COUNT = sizeof REMEMBERED / sizeof REMEMBERED[0];
 static const char* const SITE_NAME = "site";

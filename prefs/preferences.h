@@ -12,6 +12,7 @@ struct Preferences {
     bool shadow = false;   // S
     bool trainer = false;  // T
     bool sound = true;     // M: on until the pilot turns it off
+    bool ghost = false;    // B: the ghost of the best race
     // The site flown last, a site's name or a folder of one's own, which the
     // zephyr launcher flies when it is given none; empty when none is chosen.
     std::string site;

@@ -283,6 +283,12 @@ void OfferFlightToBests(const RaceOffer& offer, bool onScreen)
     if (!onScreen)
         shown.newRace = shown.newLap = false;
     SetPilotBests(shown);
+    // A new best race is the ghost to race from now on.
+    FlightRecording race;
+    std::string unread;
+    if (shown.newRace && offer.laps >= LAPS &&
+        DecodeFlightRecording(offer.file->data(), offer.file->size(), &race, &unread))
+        TakeGhostOf(&race);
 }
 
 void TakePersonalBests()
@@ -295,4 +301,7 @@ void TakePersonalBests()
     if (!ReadPersonalBests(folder, &bests, &problem))
         fprintf(stderr, "zephyr: personal bests: %s\n", problem.c_str());
     SetPilotBests(bests.times);
+    FlightRecording race;
+    if (bests.times.hasRace && LoadFlightRecording((folder + "/" + bests.raceFile).c_str(), &race, &problem))
+        TakeGhostOf(&race);
 }

@@ -128,6 +128,15 @@ void TakePersonalBests();
 // zephyr --bests: the bests in words; 0, or 1 when the file is damaged.
 int ShowPersonalBests();
 
+// ---- The ghost -----------------------------------------------------------------
+// The best race's recording flown again, undrawn, the model's place after
+// each frame kept with the race clock; the flight in progress, the mode and
+// the full thrust put back after it, the lap times not hearing of it. False
+// (an empty track) for a recording that is no race of this build's state.
+bool MakeGhostTrack(const FlightRecording& race, std::vector<GhostPose>* track);
+// The ghost the race shows from now on: this race's, or none.
+void TakeGhostOf(const FlightRecording* race);
+
 // ---- The ladder --------------------------------------------------------------
 // A card that verifies, with what its re-flight counted.
 struct LadderCard {

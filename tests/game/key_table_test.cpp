@@ -33,13 +33,13 @@ TEST(KeyTable, NoTwoActionsShareAKeyAndEveryKeyIsTaped)
     }
 }
 
-TEST(KeyTable, TheWatcherKeepsTheViewReadoutSeeingAidAndSoundKeys)
+TEST(KeyTable, TheWatcherKeepsTheViewReadoutSeeingAidSoundAndGhostKeys)
 {
     std::set<int> watching;
     for (const KeyBinding& key : KEY_TABLE)
         if (key.use == KEY_WATCHES)
             watching.insert(key.code);
-    EXPECT_EQ(watching, (std::set<int>{VKEY_F1, VKEY_F2, VKEY_F3, 'H', 'N', 'Z', 'C', 'S', VKEY_PLUS, VKEY_MINUS, 'M'}));
+    EXPECT_EQ(watching, (std::set<int>{VKEY_F1, VKEY_F2, VKEY_F3, 'H', 'N', 'Z', 'C', 'S', VKEY_PLUS, VKEY_MINUS, 'M', 'B'}));
 }
 
 TEST(KeyTable, HelpAndManualNameEveryRow)

@@ -282,14 +282,15 @@ TEST_F(PreferencesFile, EachRememberedKeyWritesTheWholeFileAtOnce)
     } KEYS[] = {{'Z', &AidChoices::autoZoom, "auto-zoom = on\n"},
                 {'C', &AidChoices::closeUp, "close-up = on\n"},
                 {'S', &AidChoices::shadow, "shadow = on\n"},
-                {'T', &AidChoices::trainer, "trainer = on\n"}};
+                {'T', &AidChoices::trainer, "trainer = on\n"},
+                {'B', &AidChoices::ghost, "ghost = on\n"}};
     for (const auto& k : KEYS) {
         Press(k.key);
         EXPECT_TRUE(g_aids.*k.choice);
         EXPECT_NE(ReadFile().find(k.line), std::string::npos) << ReadFile();
     }
     Preferences now;
-    now.autoZoom = now.closeUp = now.shadow = now.trainer = true;
+    now.autoZoom = now.closeUp = now.shadow = now.trainer = now.ghost = true;
     EXPECT_EQ(ReadFile(), PreferencesText(now));
     EXPECT_EQ(FolderEntries(configHome + "/zephyr"), "zephyr.conf ") << "no temporary file is left beside it";
     struct stat folder;
@@ -302,6 +303,7 @@ TEST_F(PreferencesFile, EachRememberedKeyWritesTheWholeFileAtOnce)
     EXPECT_EQ(g_aids.closeUp, written.closeUp);
     EXPECT_EQ(g_aids.shadow, written.shadow);
     EXPECT_EQ(g_aids.trainer, written.trainer);
+    EXPECT_EQ(g_aids.ghost, written.ghost);
 
     Press('S');
     EXPECT_NE(ReadFile().find("shadow = off\n"), std::string::npos);
