@@ -195,46 +195,53 @@ TEST_F(PylonRace, TenLapsCompleteTheRaceAndStopTheClock)
     EXPECT_EQ(g_raceElapsed, shown);
 }
 
+// At the delivered field and where a site's race-offset moves it.
 TEST_F(PylonRace, TheStartLineLiesInTheGateBand)
 {
-    std::vector<GLfloat> feedback(1 << 16);
-    glFeedbackBuffer((GLsizei)feedback.size(), GL_3D, feedback.data());
-    glRenderMode(GL_FEEDBACK);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(400, 430, 260, 320, -10, 10); // world x across, world z up the window
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    const GLfloat toTopDown[16] = {1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1}; // swap y and z
-    glLoadMatrixf(toTopDown);
-    g_aircraft.position = Vector3(0, 100, 0); // nothing near the pylons
-    g_flying = false;
-    glDisable(GL_DEPTH_TEST);
-    DrawRace(UpdateRace());
-    GLint count = glRenderMode(GL_RENDER);
-    float lowX = 1e9f, highX = -1e9f, lowZ = 1e9f, highZ = -1e9f;
-    int triangles = 0;
-    for (GLint i = 0; i < count;) {
-        GLint token = (GLint)feedback[i++];
-        if (token == GL_POLYGON_TOKEN) {
-            int n = (int)feedback[i++];
-            for (int v = 0; v < n; v++, i += 3) {
-                float x = 400 + feedback[i] * 30 / 800, z = 260 + feedback[i + 1] * 60 / 600;
-                lowX = std::min(lowX, x), highX = std::max(highX, x);
-                lowZ = std::min(lowZ, z), highZ = std::max(highZ, z);
+    for (const auto& moved : {std::make_pair(0, 0), std::make_pair(100, 40)}) {
+        SCOPED_TRACE(moved.first);
+        g_siteLayout.raceX = moved.first;
+        g_siteLayout.raceZ = moved.second;
+        const float bandX = 400.0f + moved.first, bandZ = 260.0f + moved.second;
+        std::vector<GLfloat> feedback(1 << 16);
+        glFeedbackBuffer((GLsizei)feedback.size(), GL_3D, feedback.data());
+        glRenderMode(GL_FEEDBACK);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(bandX, bandX + 30, bandZ, bandZ + 60, -10, 10); // world x across, world z up the window
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        const GLfloat toTopDown[16] = {1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1}; // swap y and z
+        glLoadMatrixf(toTopDown);
+        g_aircraft.position = Vector3(0, 100, 0); // nothing near the pylons
+        g_flying = false;
+        glDisable(GL_DEPTH_TEST);
+        DrawRace(UpdateRace());
+        GLint count = glRenderMode(GL_RENDER);
+        float lowX = 1e9f, highX = -1e9f, lowZ = 1e9f, highZ = -1e9f;
+        int triangles = 0;
+        for (GLint i = 0; i < count;) {
+            GLint token = (GLint)feedback[i++];
+            if (token == GL_POLYGON_TOKEN) {
+                int n = (int)feedback[i++];
+                for (int v = 0; v < n; v++, i += 3) {
+                    float x = bandX + feedback[i] * 30 / 800, z = bandZ + feedback[i + 1] * 60 / 600;
+                    lowX = std::min(lowX, x), highX = std::max(highX, x);
+                    lowZ = std::min(lowZ, z), highZ = std::max(highZ, z);
+                }
+                triangles++;
+            } else if (token == GL_BITMAP_TOKEN || token == GL_PASS_THROUGH_TOKEN) {
+                i += token == GL_BITMAP_TOKEN ? 3 : 1;
+            } else {
+                break;
             }
-            triangles++;
-        } else if (token == GL_BITMAP_TOKEN || token == GL_PASS_THROUGH_TOKEN) {
-            i += token == GL_BITMAP_TOKEN ? 3 : 1;
-        } else {
-            break;
         }
+        EXPECT_EQ(triangles, 11 * 2 * 2);
+        EXPECT_NEAR(lowX, 410 + moved.first, 0.05);
+        EXPECT_NEAR(highX, 418 + moved.first, 0.05);
+        EXPECT_NEAR(lowZ, 270 + moved.second, 0.1);
+        EXPECT_NEAR(highZ, 314 + moved.second, 0.1);
     }
-    EXPECT_EQ(triangles, 11 * 2 * 2);
-    EXPECT_NEAR(lowX, 410, 0.05);
-    EXPECT_NEAR(highX, 418, 0.05);
-    EXPECT_NEAR(lowZ, 270, 0.1);
-    EXPECT_NEAR(highZ, 314, 0.1);
 }
 
 } // namespace
