@@ -148,6 +148,25 @@ static std::string Seconds(float seconds)
     return text;
 }
 
+// A race's time is read off the clock readings a card holds, which nothing
+// in the re-flight checks but the frame timer's own: one held back would
+// rank a card higher and still re-fly. A live clock never goes back, within
+// a frame or from one to the next.
+static std::string ClockProblem(const FlightRecording& flight)
+{
+    uint32_t last = 0;
+    for (size_t i = 0; i < flight.frames.size(); ++i) {
+        const FrameInput& input = flight.frames[i].input;
+        for (int c = 0; c < input.clockCount && c < TAPE_CLOCK_READINGS; ++c) {
+            if (input.clock[c] < last)
+                return "its clock goes back in frame " + std::to_string(i + 1) + " of " +
+                       std::to_string(flight.frames.size()) + ": a live clock never does";
+            last = input.clock[c];
+        }
+    }
+    return "";
+}
+
 // Why a card that is read is not ranked; empty when it verifies.
 static std::string Refusal(const char* path, const FlightRecording& flight, const FolderSettings& here,
                            const SiteLayout& layout, const Pylon (&placed)[PYLON_COUNT], ReFlight* flown)
@@ -169,6 +188,9 @@ static std::string Refusal(const char* path, const FlightRecording& flight, cons
     std::string start = RaceStartProblem(flight, layout, placed);
     if (!start.empty())
         return start;
+    std::string clock = ClockProblem(flight);
+    if (!clock.empty())
+        return clock;
     // Races are ranked against each other as flown alone in still air.
     if (!IsCalm(g_weather))
         return "flown in the weather (wind, gusts or thermals): the ladder ranks races in calm air";

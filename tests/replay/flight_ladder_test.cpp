@@ -130,6 +130,13 @@ TEST_F(FlightLadder, RanksWhatReFliesAndRefusesEveryOtherCardWithItsReason)
          }), "flown in the weather"},
         {"l-free-flight.zflight", ReadBytes(Flight("crash-nose-too-low.zflight")), "not a race: a free flight"},
         {"m-notes.zflight", std::vector<uint8_t>{'h', 'i', '\n'}, "damaged: not a Zephyr flight recording"},
+        // The race clock's readings held back half a second from mid-race on:
+        // the frame timer's are left, so the flight re-flies the same, faster.
+        {"n-clock-held-back.zflight", Edited("race-lap.zflight", [](FlightRecording& f) {
+             for (size_t i = f.frames.size() / 2; i < f.frames.size(); ++i)
+                 if (f.frames[i].input.clockCount >= 2)
+                     f.frames[i].input.clock[1] -= 500;
+         }), "its clock goes back in frame "},
     };
     for (const auto& card : given)
         WriteBytes(cards + "/" + card.name, card.bytes);
