@@ -4,6 +4,7 @@
 // takes them. A text file names the times and the recordings; it is the one
 // thing written last, so a best is either wholly kept or not at all, and
 // programs racing at once take turns at the folder.
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -28,10 +29,25 @@ static const char* const KEY_RACE_FILE = "race recording";
 static const char* const KEY_LAP = "lap";
 static const char* const KEY_LAP_FILE = "lap recording";
 
+static const char* const SITE_FOLDER_PREFIX = "/site-"; // below the field's, another site's bests
+
+// Each site has bests of its own: a race at the slope is raced over other
+// ground, and its best is no best at the field, nor a ghost to race there.
+// The delivered field's are the folder itself, as they always were; a
+// site's name, which its Site.txt gives, keeps only what is safe in a file name.
 std::string BestsFolder()
 {
     std::string state = UserFolder(USER_STATE);
-    return state.empty() ? state : state + FOLDER_BELOW_STATE;
+    if (state.empty())
+        return state;
+    std::string folder = state + FOLDER_BELOW_STATE;
+    std::string site = WorkingSiteName();
+    if (site == DELIVERED_SITE)
+        return folder;
+    for (char& c : site)
+        if (!isalnum((unsigned char)c) && c != '-' && c != '_' && c != '.')
+            c = '_';
+    return folder + SITE_FOLDER_PREFIX + site;
 }
 
 static bool IsTime(float seconds) { return std::isfinite(seconds) && seconds > 0 && seconds < LONGEST_TIME; }

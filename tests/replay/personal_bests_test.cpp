@@ -37,6 +37,8 @@ std::string Text(const std::string& path)
     return text.str();
 }
 
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
 // The folder's entries, sorted, without . and ..
 std::vector<std::string> Entries(const std::string& folder)
 {
@@ -159,6 +161,28 @@ TEST_F(PersonalBestsTest, StartUpTakesTheKeptBests)
     EXPECT_TRUE(CurrentPilotBests().hasRace);
     EXPECT_EQ(0, memcmp(kept.times.raceSplits, CurrentPilotBests().raceSplits, sizeof kept.times.raceSplits));
     EXPECT_FALSE(CurrentPilotBests().newRace) << "news are for the flight that set them";
+}
+
+// A best race at one site is no best at another: each site's are its own,
+// and the field's stay where they always were.
+TEST_F(PersonalBestsTest, EachSiteHasItsOwnBests)
+{
+    OfferFlightToBests(Race(LAPS, 40, 1779026589), true);
+    ASSERT_TRUE(CurrentPilotBests().hasRace);
+    EXPECT_EQ(Bests(), BestsFolder());
+    WriteText("Site.txt", "name slope\n");
+    SetPilotBests(PilotBests());
+    TakePersonalBests();
+    EXPECT_FALSE(CurrentPilotBests().hasRace) << "the field's best taken at the slope";
+    EXPECT_EQ(Bests() + "/site-slope", BestsFolder());
+    OfferFlightToBests(Race(LAPS, 45, 1779026889), true);
+    EXPECT_TRUE(CurrentPilotBests().newRace) << "the slope's first race is its best";
+    WriteText("Site.txt", "name ../../elsewhere\n");
+    EXPECT_EQ(Bests() + "/site-.._.._elsewhere", BestsFolder()) << "a name is no path";
+    remove("Site.txt");
+    TakePersonalBests();
+    ASSERT_TRUE(CurrentPilotBests().hasRace);
+    EXPECT_FLOAT_EQ(400, CurrentPilotBests().raceSplits[LAPS - 1]) << "the field's own best, not the slope's";
 }
 
 // A bests file that is not as the program writes it is no bests at all,
