@@ -3,6 +3,7 @@
 // --calibrate is made of. Nothing outside the tools includes this.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
