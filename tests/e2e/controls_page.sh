@@ -34,7 +34,11 @@ AT_REST=(0:0 1:-400 2:1000 3:-32768)
 # at -400; axis 0 twitches; axis 3 a throttle.
 SWEEP=("0:300 1:-400 2:1000 3:-32768" "0:0 1:-400 2:-21000 3:-32768" "0:0 1:-400 2:23000 3:-32768"
     "0:0 1:-30000 2:1000 3:-32768" "0:0 1:29000 2:1000 3:-32768")
-SWEEP_SHOWN=("" "2:-21000..1000" "2:-21000..23000" "1:-30000..0" "1:-30000..29000")
+# What --calibrate shows once it has read each: an axis is shown once it has
+# moved 4096, from the lowest to the highest it saw. The first, 1000 below
+# that, shows nothing, so the next is waited for by its low end alone: a
+# loaded machine's --calibrate may read the sticks only after it.
+SWEEP_SHOWN=("" "2:-21000.." "2:-21000..23000" "1:-30000.." "1:-30000..29000")
 STEPS=("${AT_REST[*]}" "0:0 1:-400 2:-21000 3:-32768" "0:0 1:29000 2:1000 3:-32768" "${AT_REST[*]}"
     "0:0 1:-400 2:1000 3:32767")
 STEP_PROMPTS=("2. Let go" "3. Hold the aileron stick" "4. Hold the elevator stick" "5. Move the throttle stick to idle"
