@@ -4,6 +4,7 @@
 // nothing kept otherwise or from another device; a pad's reports by its sticks.
 #include "sdl_fixture.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "joystick_setup/joystick_setup.h"
@@ -17,9 +18,11 @@ const uint32_t SETTLE = 30; // ms for the backend to see a device come or go
 const uint32_t REPORT_WAIT = 1000; // ms for a watched report to come
 
 // The reports kept after each of `moves` (axis, reading), waiting after each
-// for one to come, and none pumped in between: only the backend's own looks
-// at the device bring them. Unwatched, or from a device that does not fly,
-// nothing comes, and the wait is cut short by SETTLE.
+// for its own report to come, and none pumped in between: only the backend's
+// own looks at the device bring them. Unwatched, or from a device that does
+// not fly, nothing comes, and the wait is cut short by SETTLE. Waiting for
+// any report could stop at another one: SDL may send a device's axes as they
+// stand when it is opened again.
 std::vector<JoystickReport> ReportsOf(SdlJoystickTest& test, int device, const std::vector<std::pair<int, int>>& moves,
                                       uint32_t wait = REPORT_WAIT)
 {
@@ -27,9 +30,12 @@ std::vector<JoystickReport> ReportsOf(SdlJoystickTest& test, int device, const s
     TakeJoystickReports(&taken); // whatever came before
     for (const auto& move : moves) {
         test.SetAxis(device, move.first, (int16_t)move.second);
+        auto itsOwn = [&](const JoystickReport& report) {
+            return report.axis == move.first && report.reading == move.second;
+        };
         size_t before = reports.size();
         uint32_t start = SDL_GetTicks();
-        while (reports.size() == before && SDL_GetTicks() - start < wait) {
+        while (std::none_of(reports.begin() + before, reports.end(), itsOwn) && SDL_GetTicks() - start < wait) {
             SDL_Delay(1);
             TakeJoystickReports(&taken);
             reports.insert(reports.end(), taken.begin(), taken.end());
