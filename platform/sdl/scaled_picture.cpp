@@ -34,7 +34,9 @@ bool OnWayland()
     if (driver && strcmp(driver, "wayland") == 0)
         return true;
     const char* output = SDL_GetDisplayName(0);
-    return output && strncmp(output, XWAYLAND_OUTPUT, strlen(XWAYLAND_OUTPUT)) == 0;
+    if (output && strncmp(output, XWAYLAND_OUTPUT, strlen(XWAYLAND_OUTPUT)) == 0)
+        return true;
+    return driver && strcmp(driver, "x11") == 0 && XServerIsXWayland();
 }
 
 template <typename Function> static bool Find(Function* function, const char* name)

@@ -76,6 +76,9 @@ bool MakeGlContextEarly(SDL_Window* window, const SDL_Point* scaledPicture);
 // current; false where OpenGL has no framebuffer objects. While it runs, the
 // window's size is the picture's, and its points are turned into the picture's.
 bool OnWayland();
+// Whether the X server has XWayland's own extension, which its newer
+// releases have where their outputs no longer say XWAYLAND.
+bool XServerIsXWayland();
 bool StartScaledPicture(int width, int height);
 void StopScaledPicture();
 bool ScalingPicture();

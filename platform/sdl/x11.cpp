@@ -137,3 +137,25 @@ std::string X11ScreenOfWindow(unsigned long id)
     closeDisplay(display);
     return screen;
 }
+
+// Xwayland 22.1 names its RandR outputs XWAYLANDn and has no XWAYLAND
+// extension; 24.1 has the extension and names its outputs after the
+// compositor's, so each tells one of them.
+bool XServerIsXWayland()
+{
+    typedef Display* (*OpenDisplayFunction)(const char*);
+    typedef Bool (*QueryExtensionFunction)(Display*, const char*, int*, int*, int*);
+    typedef int (*CloseDisplayFunction)(Display*);
+    static int known = -1;
+    if (known >= 0)
+        return known == 1;
+    OpenDisplayFunction openDisplay = (OpenDisplayFunction)FindX11Function("XOpenDisplay");
+    QueryExtensionFunction queryExtension = (QueryExtensionFunction)FindX11Function("XQueryExtension");
+    CloseDisplayFunction closeDisplay = (CloseDisplayFunction)FindX11Function("XCloseDisplay");
+    Display* display = openDisplay && queryExtension && closeDisplay ? openDisplay(nullptr) : nullptr;
+    int opcode = 0, event = 0, error = 0;
+    known = display && queryExtension(display, "XWAYLAND", &opcode, &event, &error) ? 1 : 0;
+    if (display)
+        closeDisplay(display);
+    return known == 1;
+}
