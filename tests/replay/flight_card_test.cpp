@@ -8,31 +8,11 @@
 
 #include "game/frame.h"
 #include "program_state.h"
+#include "regression_flight_files.h"
 #include "replay/replay.h"
 #include "working_folder.h"
 
 namespace {
-
-std::vector<uint8_t> ReadBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream(path, std::ios::binary).write((const char*)bytes.data(), (std::streamsize)bytes.size());
-}
-
-std::string Flight(const char* name) { return std::string(ZEPHYR_SOURCE_DIR "/tests/flights/") + name; }
-
-FlightRecording Decoded(const char* name)
-{
-    FlightRecording flight;
-    std::string problem;
-    EXPECT_TRUE(LoadFlightRecording(Flight(name).c_str(), &flight, &problem)) << problem;
-    return flight;
-}
 
 struct CardCase {
     const char* name;       // the card's file name in the folder
