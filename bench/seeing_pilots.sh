@@ -1,6 +1,6 @@
 #!/bin/bash
 # The README's recipes flown by the pilot that sees only the drawn picture
-# (bench/seeing_pilot.cpp), each at 60 frames a second and uncapped: the first
+# (bench/seeing_pilot/), each at 60 frames a second and uncapped: the first
 # landing and the landing after R, the circuit without aids, and the circuit
 # with the trainer flown by its approach cue.
 #
