@@ -208,6 +208,12 @@ bool ParseLessonProgress(const std::string& text, LessonProgress* progress, std:
 bool CourseFlownSolo(const LessonProgress& progress);
 // "passed", "passed with the trainer (T)", "failed", "not flown".
 const char* LessonBestText(LessonBest best);
+// The word the files keep for it: "passed", "trainer", "failed", "none";
+// and back, false for a word that is none of them.
+const char* LessonBestWord(LessonBest best);
+bool ReadLessonBestWord(const std::string& word, LessonBest* best);
+// What an ended attempt comes to.
+LessonBest LessonAttemptResult(LessonOutcome outcome, bool trainerUsed);
 // The table zephyr --lessons prints and the window shows, a lesson a line
 // and the course's standing last.
 std::string LessonTableText(const LessonProgress& progress);

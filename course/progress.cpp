@@ -29,6 +29,22 @@ std::string LessonProgressPath()
 }
 
 const char* LessonBestText(LessonBest best) { return BEST_TEXTS[best]; }
+const char* LessonBestWord(LessonBest best) { return BEST_WORDS[best]; }
+
+bool ReadLessonBestWord(const std::string& word, LessonBest* best)
+{
+    for (int i = 0; i < 4; ++i)
+        if (word == BEST_WORDS[i]) {
+            *best = (LessonBest)i;
+            return true;
+        }
+    return false;
+}
+
+LessonBest LessonAttemptResult(LessonOutcome outcome, bool trainerUsed)
+{
+    return outcome != LESSON_PASSED ? BEST_FAILED : trainerUsed ? BEST_PASSED_WITH_TRAINER : BEST_PASSED;
+}
 
 static LessonProgress NoProgress()
 {
@@ -56,21 +72,18 @@ static bool ParseResult(const std::string& value, LessonBest* best, int* attempt
     size_t space = value.find(' ');
     if (space == std::string::npos)
         return false;
-    std::string word = value.substr(0, space);
-    int found = -1;
-    for (int i = 0; i < 4; ++i)
-        if (word == BEST_WORDS[i])
-            found = i;
+    LessonBest found;
+    bool known = ReadLessonBestWord(value.substr(0, space), &found);
     const char* count = value.c_str() + space + 1;
     char* end;
     errno = 0;
     long number = strtol(count, &end, 10);
-    if (found < 0 || end == count || *end || errno || number < 0 || number > MOST_ATTEMPTS)
+    if (!known || end == count || *end || errno || number < 0 || number > MOST_ATTEMPTS)
         return false;
     // A best without an attempt, or attempts with none, is no file of ours.
     if ((found == BEST_NOT_FLOWN) != (number == 0))
         return false;
-    *best = (LessonBest)found;
+    *best = found;
     *attempts = (int)number;
     return true;
 }
@@ -139,7 +152,7 @@ const LessonProgress& KnownLessonProgress()
 
 static void Count(LessonProgress* progress, int lesson, LessonOutcome outcome, bool trainerUsed)
 {
-    LessonBest result = outcome != LESSON_PASSED ? BEST_FAILED : trainerUsed ? BEST_PASSED_WITH_TRAINER : BEST_PASSED;
+    LessonBest result = LessonAttemptResult(outcome, trainerUsed);
     if (result > progress->best[lesson - 1])
         progress->best[lesson - 1] = result;
     if (progress->attempts[lesson - 1] < MOST_ATTEMPTS)

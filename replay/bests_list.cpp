@@ -1,5 +1,6 @@
-// zephyr --bests: the pilot's personal bests in a terminal, each with where
-// its recording is, so that `zephyr --card` can show and verify it.
+// zephyr --bests: the pilot's personal bests in a terminal (the race, the
+// lap, each lesson's best attempt), each with where its recording is, so
+// that `zephyr --card` can show and verify it.
 #include <cstdio>
 
 #include "platform/posix/files.h"
@@ -40,5 +41,18 @@ int ShowPersonalBests()
         PrintBest("lap", Seconds(bests.times.lap), folder + "/" + bests.lapFile);
     else
         printf("%-8s none yet: any lap counted in a race sets it\n", "lap");
+    for (int lesson = 1; lesson <= LESSON_COUNT; ++lesson) {
+        const LessonBestKept& kept = bests.lessons[lesson - 1];
+        std::string label = "lesson " + std::to_string(lesson);
+        std::string what = std::string(LESSONS[lesson - 1].name) + ": ";
+        if (kept.result == BEST_NOT_FLOWN) {
+            printf("%-8s %snone yet\n", label.c_str(), what.c_str());
+            continue;
+        }
+        what += LessonBestText(kept.result);
+        if (kept.lap != 0)
+            what += " in " + Seconds(kept.lap);
+        PrintBest(label.c_str(), what, folder + "/" + kept.file);
+    }
     return read ? 0 : 1;
 }

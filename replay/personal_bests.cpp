@@ -1,6 +1,6 @@
-// The pilot's personal bests: the fastest whole race and the fastest lap,
-// each with the recording of the flight that set it, in a folder of their
-// own beside the flights, so that the rotation of the last flights never
+// The pilot's personal bests: the fastest whole race, the fastest lap and
+// each lesson's best attempt, each with the recording of the flight that
+// set it, in a folder of their own beside the flights, so that the rotation of the last flights never
 // takes them. A text file names the times and the recordings; it is the one
 // thing written last, so a best is either wholly kept or not at all, and
 // programs racing at once take turns at the folder.
@@ -28,6 +28,9 @@ static const char* const KEY_SPLITS = "race splits";
 static const char* const KEY_RACE_FILE = "race recording";
 static const char* const KEY_LAP = "lap";
 static const char* const KEY_LAP_FILE = "lap recording";
+static const char* const KEY_LESSON = "lesson "; // and the lesson's number: its result
+static const char* const KEY_LESSON_FILE = " recording"; // after the number
+static const char* const KEY_LESSON_LAP = " lap";        // the race lap's, after the number
 
 static const char* const SITE_FOLDER_PREFIX = "/site-"; // below the field's, another site's bests
 
@@ -86,8 +89,9 @@ static bool IsPlainName(const std::string& name)
     return !name.empty() && name.size() < 256 && name[0] != '.' && name.find('/') == std::string::npos;
 }
 
-// The recording a best names: there, readable, and a race's.
-static bool CheckRecording(const std::string& folder, const std::string& name, std::string* problem)
+// The recording a best names: there, readable, and of the game mode it was
+// set in (a race's, or the course's).
+static bool CheckRecording(const std::string& folder, const std::string& name, int mode, std::string* problem)
 {
     FlightRecording flight;
     std::string path = folder + "/" + name;
@@ -95,11 +99,36 @@ static bool CheckRecording(const std::string& folder, const std::string& name, s
         *problem = "its recording " + path + ": " + *problem;
         return false;
     }
-    if (flight.raceMode != 1) {
-        *problem = "its recording " + path + " is no race";
+    if (flight.raceMode != mode) {
+        *problem = "its recording " + path + (mode == 1 ? " is no race" : " is no lesson");
         return false;
     }
     return true;
+}
+
+static std::string LessonKey(int lesson, const char* what = "") { return KEY_LESSON + std::to_string(lesson) + what; }
+
+// A line of a lesson's best taken into *lessons; false when its key is no
+// lesson's or its value no such best.
+static bool ReadLessonLine(const SettingLine& line, LessonBestKept* lessons)
+{
+    for (int lesson = 1; lesson <= LESSON_COUNT; ++lesson) {
+        LessonBestKept& kept = lessons[lesson - 1];
+        if (line.key == LessonKey(lesson))
+            return ReadLessonBestWord(line.value, &kept.result) && kept.result != BEST_NOT_FLOWN;
+        if (line.key == LessonKey(lesson, KEY_LESSON_FILE))
+            return IsPlainName(kept.file = line.value);
+        if (line.key == LessonKey(lesson, KEY_LESSON_LAP))
+            return LessonRaces(lesson) && ReadTime(line.value, &kept.lap);
+    }
+    return false;
+}
+
+// Its result and its recording, and a lap only for a pass of the race lap.
+static bool LessonWhole(const LessonBestKept& kept)
+{
+    return kept.result != BEST_NOT_FLOWN && !kept.file.empty() &&
+           (kept.lap == 0 || kept.result >= BEST_PASSED_WITH_TRAINER);
 }
 
 bool ReadPersonalBests(const std::string& folder, PersonalBests* bests, std::string* problem)
@@ -133,7 +162,7 @@ bool ReadPersonalBests(const std::string& folder, PersonalBests* bests, std::str
         else if (good && line.key == KEY_LAP_FILE)
             good = IsPlainName(found.lapFile = line.value);
         else
-            good = false;
+            good = good && ReadLessonLine(line, found.lessons);
         if (!good) {
             *problem = path + ": line " + std::to_string(line.number) + ": \"" + line.text + "\" is not a best";
             return false;
@@ -151,15 +180,38 @@ bool ReadPersonalBests(const std::string& folder, PersonalBests* bests, std::str
         *problem = path + ": the lap's best is not whole (its time and its recording)";
         return false;
     }
-    bool good = true;
-    if (raceWhole && !CheckRecording(folder, found.raceFile, problem)) {
-        *problem = "the best race is forgotten: " + *problem;
-        raceWhole = good = false;
+    for (int lesson = 1; lesson <= LESSON_COUNT; ++lesson) {
+        const LessonBestKept& kept = found.lessons[lesson - 1];
+        bool any = kept.result != BEST_NOT_FLOWN || !kept.file.empty() || kept.lap != 0;
+        if (any && !LessonWhole(kept)) {
+            *problem = path + ": lesson " + std::to_string(lesson) +
+                       "'s best is not whole (its result, its recording, a lap only for a pass)";
+            return false;
+        }
     }
-    std::string lapProblem;
-    if (lapWhole && !CheckRecording(folder, found.lapFile, &lapProblem)) {
-        *problem = (good ? "" : *problem + "; ") + "the best lap is forgotten: " + lapProblem;
-        lapWhole = good = false;
+    bool good = true;
+    // Each best that is forgotten says so, after the ones before it.
+    auto forget = [&good, problem](const std::string& what, const std::string& why) {
+        *problem = (good ? "" : *problem + "; ") + what + " is forgotten: " + why;
+        good = false;
+    };
+    std::string why;
+    if (raceWhole && !CheckRecording(folder, found.raceFile, 1, &why)) {
+        forget("the best race", why);
+        raceWhole = false;
+    }
+    if (lapWhole && !CheckRecording(folder, found.lapFile, 1, &why)) {
+        forget("the best lap", why);
+        lapWhole = false;
+    }
+    for (int lesson = 1; lesson <= LESSON_COUNT; ++lesson) {
+        const LessonBestKept& kept = found.lessons[lesson - 1];
+        if (kept.result == BEST_NOT_FLOWN)
+            continue;
+        if (CheckRecording(folder, kept.file, GAME_MODE_COURSE, &why))
+            bests->lessons[lesson - 1] = kept;
+        else
+            forget("the best of lesson " + std::to_string(lesson), why);
     }
     if (raceWhole) {
         bests->raceFile = found.raceFile;
@@ -184,7 +236,7 @@ static std::string Time(float seconds)
 
 static std::string BestsText(const PersonalBests& bests)
 {
-    std::string text = "# The pilot's personal bests, written by Zephyr after a race that beats one.\n"
+    std::string text = "# The pilot's personal bests, written by Zephyr after a race or a lesson that beats one.\n"
                        "# Times in seconds on the race clock; each names its flight's recording here.\n";
     if (bests.times.hasRace) {
         text += std::string(KEY_RACE) + " = " + Time(bests.times.raceSplits[LAPS - 1]) + "\n";
@@ -197,12 +249,21 @@ static std::string BestsText(const PersonalBests& bests)
         text += std::string(KEY_LAP) + " = " + Time(bests.times.lap) + "\n";
         text += std::string(KEY_LAP_FILE) + " = " + bests.lapFile + "\n";
     }
+    for (int lesson = 1; lesson <= LESSON_COUNT; ++lesson) {
+        const LessonBestKept& kept = bests.lessons[lesson - 1];
+        if (kept.result == BEST_NOT_FLOWN)
+            continue;
+        text += LessonKey(lesson) + " = " + LessonBestWord(kept.result) + "\n";
+        if (kept.lap != 0)
+            text += LessonKey(lesson, KEY_LESSON_LAP) + " = " + Time(kept.lap) + "\n";
+        text += LessonKey(lesson, KEY_LESSON_FILE) + " = " + kept.file + "\n";
+    }
     return text;
 }
 
 // The fastest of a race's counted laps, each from the split before it (the
 // first from the race clock's start); false with none counted.
-static bool FastestLap(const RaceOffer& offer, float* fastest)
+static bool FastestLap(const FlightOffer& offer, float* fastest)
 {
     int laps = offer.laps < LAPS ? offer.laps : LAPS;
     bool found = false;
@@ -217,7 +278,7 @@ static bool FastestLap(const RaceOffer& offer, float* fastest)
 }
 
 // The bests with the offered race's better ones taken in, marked new.
-static PilotBests Merge(PilotBests bests, const RaceOffer& offer)
+static PilotBests Merge(PilotBests bests, const FlightOffer& offer)
 {
     bests.newRace = bests.newLap = false;
     float raceTime = offer.splits[LAPS - 1];
@@ -234,7 +295,27 @@ static PilotBests Merge(PilotBests bests, const RaceOffer& offer)
     return bests;
 }
 
-bool OfferRaceToBests(const std::string& folder, const RaceOffer& offer, PersonalBests* bests, std::string* problem)
+// The lesson's kept best with the offered attempt taken in when it is
+// better, marked new: a better result, or the same pass of the race lap in
+// a shorter lap.
+static LessonBestKept MergeLesson(LessonBestKept kept, const FlightOffer& offer)
+{
+    kept.isNew = false;
+    float lap = 0;
+    if (offer.result >= BEST_PASSED_WITH_TRAINER && LessonRaces(offer.lesson) && offer.laps >= 1 &&
+        IsTime(offer.splits[0]))
+        lap = offer.splits[0];
+    if (offer.result > kept.result || (offer.result == kept.result && lap != 0 && (kept.lap == 0 || lap < kept.lap))) {
+        kept.result = offer.result;
+        kept.lap = lap;
+        kept.isNew = true;
+    }
+    return kept;
+}
+
+static bool OffersLesson(const FlightOffer& offer) { return offer.lesson >= 1 && offer.lesson <= LESSON_COUNT; }
+
+bool OfferToBests(const std::string& folder, const FlightOffer& offer, PersonalBests* bests, std::string* problem)
 {
     *bests = PersonalBests();
     int lock = LockFolder(folder);
@@ -251,8 +332,12 @@ bool OfferRaceToBests(const std::string& folder, const RaceOffer& offer, Persona
                 folder.c_str(), DAMAGED_FILE);
     }
     PersonalBests after = *bests;
-    after.times = Merge(bests->times, offer);
-    if (!after.times.newRace && !after.times.newLap) {
+    LessonBestKept* lesson = OffersLesson(offer) ? &after.lessons[offer.lesson - 1] : nullptr;
+    if (lesson)
+        *lesson = MergeLesson(*lesson, offer);
+    else
+        after.times = Merge(bests->times, offer);
+    if (!after.times.newRace && !after.times.newLap && !(lesson && lesson->isNew)) {
         UnlockFolder(lock);
         *bests = after;
         return true;
@@ -269,6 +354,8 @@ bool OfferRaceToBests(const std::string& folder, const RaceOffer& offer, Persona
         after.raceFile = name;
     if (after.times.newLap)
         after.lapFile = name;
+    if (lesson && lesson->isNew)
+        lesson->file = name;
     std::string text = BestsText(after);
     if (!SaveWholeFile(folder + BESTS_FILE, text.data(), text.size(), REPLACE_FILE)) {
         *problem = folder + BESTS_FILE + ": " + strerror(errno);
@@ -276,19 +363,29 @@ bool OfferRaceToBests(const std::string& folder, const RaceOffer& offer, Persona
         UnlockFolder(lock);
         return false;
     }
-    RemoveRecordingsBut(folder, {after.raceFile, after.lapFile});
+    std::vector<std::string> named = {after.raceFile, after.lapFile};
+    for (const LessonBestKept& kept : after.lessons)
+        named.push_back(kept.file);
+    RemoveRecordingsBut(folder, named);
     UnlockFolder(lock);
     *bests = after;
     return true;
 }
 
-void OfferFlightToBests(const RaceOffer& offer, bool onScreen)
+void OfferFlightToBests(const FlightOffer& offer, bool onScreen)
 {
     std::string folder = BestsFolder();
     PersonalBests bests;
     std::string problem = UserFolderMissing(USER_STATE);
     PilotBests shown;
-    if (!folder.empty() && OfferRaceToBests(folder, offer, &bests, &problem)) {
+    if (OffersLesson(offer)) {
+        // A lesson's best is for --bests only; with no state folder at all the
+        // flight's own line has said that nothing is kept.
+        if (!folder.empty() && !OfferToBests(folder, offer, &bests, &problem))
+            fprintf(stderr, "zephyr: personal best not kept: %s\n", problem.c_str());
+        return;
+    }
+    if (!folder.empty() && OfferToBests(folder, offer, &bests, &problem)) {
         shown = bests.times;
     } else {
         // Shown all the same, for as long as the program runs.

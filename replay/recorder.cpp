@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "course/course.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
 #include "platform/tape/tape.h"
@@ -56,10 +57,16 @@ static void EndFlight(const char* verdict)
     s_lastFile = EncodeFlightRecording(s_flight, s_frames);
     time_t now = time(nullptr);
     SaveFlightFile(s_lastFile, s_flight.verdict, now, &path);
-    if (s_flight.raceMode == 1) {
-        RaceOffer offer = {s_lapsCounted, {}, &s_lastFile, now, s_flight.verdict};
+    // A lesson's attempt counts once it has its result; one left unjudged by R or the menu does not.
+    bool judged = s_flight.raceMode == GAME_MODE_COURSE && g_lesson.outcome != LESSON_FLYING;
+    if (s_flight.raceMode == 1 || judged) {
+        FlightOffer offer = {s_lapsCounted, {}, &s_lastFile, now, s_flight.verdict};
         for (int lap = 0; lap < s_lapsCounted; ++lap)
             offer.splits[lap] = s_splits[lap];
+        if (judged) {
+            offer.lesson = g_lesson.lesson;
+            offer.result = LessonAttemptResult((LessonOutcome)g_lesson.outcome, g_lesson.trainerUsed != 0);
+        }
         // After R the window already shows the next race.
         OfferFlightToBests(offer, s_flight.verdict != FLIGHT_RELAUNCHED);
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "course/course.h"
 #include "game/frame.h"
 #include "replay/flight_file.h"
 #include "replay/flight_folder.h"
@@ -94,35 +95,47 @@ std::string FlightDate(const char* path);
 // ---- Personal bests ----------------------------------------------------------
 // bests in the user's state folder, beside flights; empty when there is none.
 std::string BestsFolder();
+// A lesson's best attempt: better is passed over passed with the trainer
+// over failed, and for the race lap, of the same result, the shorter lap.
+struct LessonBestKept {
+    LessonBest result = BEST_NOT_FLOWN; // BEST_NOT_FLOWN: none kept
+    float lap = 0;                      // s, the race lap's lap when passed; 0 for the other lessons
+    std::string file;                   // the name in the bests folder of its recording
+    bool isNew = false;                 // set by the attempt that set it
+};
 struct PersonalBests {
     PilotBests times;
     std::string raceFile, lapFile; // names in the bests folder of their recordings
+    LessonBestKept lessons[LESSON_COUNT]; // lesson n is lessons[n - 1]
 };
 // The bests file of the folder, each best with a recording there that reads
-// as a race. No file is no bests: true. False, with *problem in a line, for
-// a damaged file (then nothing is taken from it) or a best whose recording
-// is gone or damaged (that best alone is left out).
+// as a race (a lesson's: as a lesson). No file is no bests: true. False,
+// with *problem in a line, for a damaged file (then nothing is taken from
+// it) or a best whose recording is gone or damaged (that best alone is left out).
 bool ReadPersonalBests(const std::string& folder, PersonalBests* bests, std::string* problem);
-// What a flight raced, as the recorder offers it at the flight's end.
-struct RaceOffer {
+// What a race or a lesson's ended attempt came to, as the recorder offers
+// it at the flight's end.
+struct FlightOffer {
     int laps;                           // counted, up to RACE_LAPS
     float splits[(int)RACE_LAPS];       // s on the race clock at each counted lap
     const std::vector<uint8_t>* file;   // the flight's recording
     time_t when;                        // its end, for the recording's name
     std::string verdict;
+    int lesson = LESSON_NONE;           // the lesson flown; LESSON_NONE for a race
+    LessonBest result = BEST_NOT_FLOWN; // the lesson's result
 };
 // Taking turns with any other program at the folder: the bests there read
-// again, the race's better ones kept with its recording (marked new in
-// *bests), the file written whole, and the recordings no best names any
+// again, the race's (or the lesson's) better ones kept with its recording
+// (marked new in *bests), the file written whole, and the recordings no best names any
 // more removed. False, with *problem naming the file, when something could
 // not be written: the bests there stay as they were. A damaged bests file is
 // kept aside as bests-damaged.txt and said on standard error.
-bool OfferRaceToBests(const std::string& folder, const RaceOffer& offer, PersonalBests* bests, std::string* problem);
-// The recorder, at a race's end: offered to the user's bests folder, and the
-// bests handed to the lap times; `onScreen` when the flight's end is what the
+bool OfferToBests(const std::string& folder, const FlightOffer& offer, PersonalBests* bests, std::string* problem);
+// The recorder, at a race's end or a lesson's result: offered to the user's
+// bests folder, and the race's bests handed to the lap times; `onScreen` when the flight's end is what the
 // window shows (not after R), so that its news is shown. A best that cannot
 // be written is shown all the same, for this run, and said on standard error.
-void OfferFlightToBests(const RaceOffer& offer, bool onScreen);
+void OfferFlightToBests(const FlightOffer& offer, bool onScreen);
 // Start-up: the user's bests handed to the lap times; a damaged file said.
 void TakePersonalBests();
 // zephyr --bests: the bests in words; 0, or 1 when the file is damaged.

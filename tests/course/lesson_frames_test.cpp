@@ -235,6 +235,68 @@ TEST_F(LessonFrames, ARecordedAttemptReFliesToItsResult)
     }
 }
 
+// Flown through the recorder as the main loop flies: an attempt's end hands
+// its result to the lesson's kept best, with the attempt's own recording; a
+// better attempt takes its place, and one R ends before the judge's word
+// counts for nothing.
+TEST_F(LessonFrames, AnAttemptsEndKeepsTheLessonsBestWithItsRecording)
+{
+    char state[] = "/tmp/zephyr-lesson-bests.XXXXXX";
+    ASSERT_TRUE(mkdtemp(state));
+    const char* before = getenv("XDG_STATE_HOME");
+    std::string saved = before ? before : "";
+    setenv("XDG_STATE_HOME", state, 1);
+    const std::string bests = std::string(state) + "/zephyr/bests";
+    // An attempt R cuts short, spot_with_power, which fails, spot_flare_at_18, which passes, and the failing one again.
+    const struct {
+        const Attempt& attempt;
+        int frames; // of it flown; 0: to its end
+        LessonBest kept;
+        bool isItsRecording;
+    } flown[] = {{ATTEMPTS[6], 60, BEST_NOT_FLOWN, false},
+                 {ATTEMPTS[7], 0, BEST_FAILED, true},
+                 {ATTEMPTS[6], 0, BEST_PASSED, true},
+                 {ATTEMPTS[7], 0, BEST_PASSED, false}};
+    std::string keptName;
+    for (const auto& f : flown) {
+        SCOPED_TRACE(f.attempt.name);
+        ForgetFlights();
+        StartLesson(f.attempt.lesson);
+        for (int frame = -1; (f.frames ? frame < f.frames : frame < 60 * 100 && !LastFlight()); ++frame) {
+            StartRecordingFrame();
+            Step(frame < 0 ? std::vector<int>{'R'} : f.attempt.keys(frame), false);
+            FinishRecordingFrame(findings);
+        }
+        if (f.frames) {
+            StartRecordingFrame();
+            Step({'R'}, false);
+            FinishRecordingFrame(findings);
+        }
+        ASSERT_TRUE(LastFlight());
+        PersonalBests read;
+        std::string problem;
+        ASSERT_TRUE(ReadPersonalBests(bests, &read, &problem)) << problem;
+        const LessonBestKept& kept = read.lessons[LESSON_SPOT_LANDING - 1];
+        EXPECT_EQ(f.kept, kept.result);
+        EXPECT_EQ(f.isItsRecording, kept.file != keptName) << "a recording taken in";
+        keptName = kept.file;
+        if (f.kept == BEST_NOT_FLOWN)
+            continue;
+        FlightRecording recording;
+        ASSERT_TRUE(LoadFlightRecording((bests + "/" + kept.file).c_str(), &recording, &problem)) << problem;
+        if (f.isItsRecording) {
+            EXPECT_EQ(f.attempt.result, recording.verdict);
+            EXPECT_EQ(LastFlight()->frames.size(), recording.frames.size());
+            EXPECT_EQ(LastFlight()->startState, recording.startState);
+        }
+    }
+    FinishRecording();
+    ForgetFlights();
+    before ? setenv("XDG_STATE_HOME", saved.c_str(), 1) : unsetenv("XDG_STATE_HOME");
+    std::string remove = std::string("rm -rf ") + state;
+    EXPECT_EQ(0, system(remove.c_str()));
+}
+
 } // namespace
 
 namespace {

@@ -3,7 +3,7 @@
 # every flying key of the README's table, --version the project's version, an
 # unknown option is one line on standard error and exit code 2, output that
 # cannot be written is exit code 1, the joystick tools end well with no
-# joystick attached, --bests says what is kept, and --replay refuses what is
+# joystick attached, --bests says what is kept (a lesson's too), and --replay refuses what is
 # no flight recording, a FIFO at once.
 # Usage: options.sh BINARY VERSION README
 set -u
@@ -103,7 +103,17 @@ grep -qF '"--twice"' "$work/err" || fail "--replay FILE --check --twice says \"$
 # --bests with none kept says so and succeeds; a damaged bests file is exit 1.
 run --bests || fail "--bests with none kept: exit status not 0"
 grep -q "^race *none yet" "$work/out" || fail "--bests with none kept says \"$(cat "$work/out")\""
+grep -q "^lesson 3 Circuit: none yet$" "$work/out" || fail "--bests with no lesson kept says \"$(cat "$work/out")\""
+# A lesson's kept best is listed with its result and where its recording is.
 mkdir -p "$work/state/zephyr/bests"
+cp "$(dirname "$readme")/tests/flights/lesson-7-pass.zflight" "$work/state/zephyr/bests/lesson.zflight"
+printf 'lesson 7 = passed\nlesson 7 lap = 38.25\nlesson 7 recording = lesson.zflight\n' \
+    >"$work/state/zephyr/bests/bests.txt"
+run --bests || fail "--bests with a lesson kept: exit status not 0: $(cat "$work/err")"
+grep -q "^lesson 7 Race lap: passed in 38.25 s, flown " "$work/out" &&
+    grep -qx " *$work/state/zephyr/bests/lesson.zflight" "$work/out" &&
+    grep -q "^lesson 1 Straight and level: none yet$" "$work/out" ||
+    fail "--bests with a lesson kept says \"$(cat "$work/out")\""
 echo "race = fast" >"$work/state/zephyr/bests/bests.txt"
 run --bests
 [ $? -eq 1 ] || fail "--bests of a damaged file: exit status not 1"

@@ -59,6 +59,8 @@ struct PersonalBestsTest : ::testing::Test {
     bool hadState = false;
     // A real race's recording, which the bests' recordings must read as.
     std::vector<uint8_t> raceFile = FileBytes(ZEPHYR_SOURCE_DIR "/tests/flights/race-lap.zflight");
+    // And a lesson's, which a lesson's best must read as.
+    std::vector<uint8_t> lessonFile = FileBytes(ZEPHYR_SOURCE_DIR "/tests/flights/lesson-7-pass.zflight");
 
     void SetUp() override
     {
@@ -69,6 +71,7 @@ struct PersonalBestsTest : ::testing::Test {
         setenv("XDG_STATE_HOME", (folder.path + "/state").c_str(), 1);
         SetPilotBests(PilotBests());
         ASSERT_GT(raceFile.size(), 1000u);
+        ASSERT_GT(lessonFile.size(), 1000u);
     }
     void TearDown() override
     {
@@ -78,19 +81,27 @@ struct PersonalBestsTest : ::testing::Test {
     std::string Bests() const { return folder.path + "/state/zephyr/bests"; }
 
     // `laps` laps of `lapSeconds` each, the first `firstSeconds` when given.
-    RaceOffer Race(int laps, float lapSeconds, time_t when, float firstSeconds = 0) const
+    FlightOffer Race(int laps, float lapSeconds, time_t when, float firstSeconds = 0) const
     {
-        RaceOffer offer = {laps, {}, &raceFile, when, "Nice landing!"};
+        FlightOffer offer = {laps, {}, &raceFile, when, "Nice landing!"};
         float clock = 0;
         for (int lap = 0; lap < laps; ++lap)
             offer.splits[lap] = clock += lap == 0 && firstSeconds > 0 ? firstSeconds : lapSeconds;
         return offer;
     }
-    PersonalBests Offer(const RaceOffer& offer)
+    // An ended attempt at the lesson; the race lap's passes in `lapSeconds`.
+    FlightOffer Lesson(int lesson, LessonBest result, time_t when, float lapSeconds = 0) const
+    {
+        FlightOffer offer = {lapSeconds > 0, {lapSeconds}, &lessonFile, when, LessonBestText(result)};
+        offer.lesson = lesson;
+        offer.result = result;
+        return offer;
+    }
+    PersonalBests Offer(const FlightOffer& offer)
     {
         PersonalBests bests;
         std::string problem;
-        EXPECT_TRUE(OfferRaceToBests(Bests(), offer, &bests, &problem)) << problem;
+        EXPECT_TRUE(OfferToBests(Bests(), offer, &bests, &problem)) << problem;
         return bests;
     }
 };
@@ -145,6 +156,80 @@ TEST_F(PersonalBestsTest, ABestIsKeptWithItsRecordingUntilBeaten)
         EXPECT_EQ(expected, Entries(Bests()));
         EXPECT_EQ(raceFile, FileBytes(Bests() + "/" + bests.raceFile));
     }
+}
+
+// Each lesson's attempt against the lesson's best it meets: kept with its
+// recording only when better (passed over passed with the trainer over
+// failed; for the race lap, the same result in a shorter lap), each lesson
+// on its own, and the race's bests untouched by any of them.
+TEST_F(PersonalBestsTest, ALessonsBestAttemptIsKeptWithItsRecording)
+{
+    const time_t start = 1779026589;
+    Offer(Race(LAPS, 40, start - 60));
+    const std::string raceName = FlightFileName(start - 60, "Nice landing!");
+    const LessonBest F = BEST_FAILED, TRAINER = BEST_PASSED_WITH_TRAINER, P = BEST_PASSED;
+    struct {
+        int lesson;
+        LessonBest result;
+        float lap;
+        bool isNew;
+        LessonBest kept; // the lesson's best after it
+        float keptLap;
+        int from;        // the attempt, counted from 0, whose recording it names
+    } attempts[] = {
+        {1, F, 0, true, F, 0, 0},                // the first attempt is the best there is
+        {1, F, 0, false, F, 0, 0},               // as good is not better
+        {1, TRAINER, 0, true, TRAINER, 0, 2},
+        {1, F, 0, false, TRAINER, 0, 2},
+        {1, P, 0, true, P, 0, 4},                // the failed and the trainer's recordings go
+        {1, TRAINER, 0, false, P, 0, 4},
+        {3, F, 0, true, F, 0, 6},                // another lesson: the first one's stays
+        {7, TRAINER, 40, true, TRAINER, 40, 7},
+        {7, TRAINER, 41, false, TRAINER, 40, 7}, // slower
+        {7, P, 44, true, P, 44, 9},              // solo beats the trainer's faster lap
+        {7, TRAINER, 30, false, P, 44, 9},
+        {7, P, 38.5f, true, P, 38.5f, 11},
+        {7, F, 0, false, P, 38.5f, 11},
+    };
+    std::vector<std::string> names;
+    for (size_t i = 0; i < sizeof attempts / sizeof attempts[0]; ++i) {
+        const auto& attempt = attempts[i];
+        time_t when = start + 60 * (time_t)i;
+        names.push_back(FlightFileName(when, LessonBestText(attempt.result)));
+        PersonalBests bests = Offer(Lesson(attempt.lesson, attempt.result, when, attempt.lap));
+        SCOPED_TRACE(i);
+        const LessonBestKept& kept = bests.lessons[attempt.lesson - 1];
+        EXPECT_EQ(attempt.isNew, kept.isNew);
+        EXPECT_EQ(attempt.kept, kept.result);
+        EXPECT_EQ(attempt.keptLap, kept.lap);
+        EXPECT_EQ(names[attempt.from], kept.file);
+        EXPECT_FALSE(bests.times.newRace || bests.times.newLap);
+
+        // On disk as offered, the race's best with them, and only their recordings there.
+        PersonalBests read;
+        std::string problem;
+        ASSERT_TRUE(ReadPersonalBests(Bests(), &read, &problem)) << problem;
+        EXPECT_EQ(raceName, read.raceFile);
+        EXPECT_FLOAT_EQ(400, read.times.raceSplits[LAPS - 1]);
+        std::vector<std::string> expected = {".lock", "bests.txt", raceName};
+        for (int lesson = 0; lesson < LESSON_COUNT; ++lesson) {
+            EXPECT_EQ(bests.lessons[lesson].result, read.lessons[lesson].result) << lesson + 1;
+            EXPECT_EQ(bests.lessons[lesson].lap, read.lessons[lesson].lap) << lesson + 1;
+            EXPECT_EQ(bests.lessons[lesson].file, read.lessons[lesson].file) << lesson + 1;
+            if (!read.lessons[lesson].file.empty())
+                expected.push_back(read.lessons[lesson].file);
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(expected, Entries(Bests()));
+        EXPECT_EQ(lessonFile, FileBytes(Bests() + "/" + kept.file));
+    }
+    // A race after them leaves every lesson's best as it was.
+    PersonalBests after = Offer(Race(LAPS, 39, start + 3600));
+    EXPECT_TRUE(after.times.newRace);
+    EXPECT_EQ(P, after.lessons[0].result);
+    EXPECT_EQ(F, after.lessons[2].result);
+    EXPECT_EQ(38.5f, after.lessons[6].lap);
+    EXPECT_EQ(BEST_NOT_FLOWN, after.lessons[1].result);
 }
 
 // The bests outlive the flights' rotation: nothing of the flights folder's
@@ -214,6 +299,15 @@ TEST_F(PersonalBestsTest, ADamagedBestsFileIsSeenForWhatItIs)
         {"a recording outside the folder", "lap = 30\nlap recording = ../flights/" + recording + "\n", "line 2"},
         {"a hidden recording", "lap = 30\nlap recording = .lock\n", "line 2"},
         {"too long", std::string(5000, '#'), "larger than"},
+        {"a lesson there is not", good + "lesson 8 = passed\n", "\"lesson 8 = passed\" is not a best"},
+        {"a result that is none", good + "lesson 1 = great\nlesson 1 recording = " + recording + "\n", "line"},
+        {"a lesson not flown", good + "lesson 1 = none\nlesson 1 recording = " + recording + "\n", "line"},
+        {"a lesson's result without its recording", good + "lesson 2 = failed\n", "lesson 2's best is not whole"},
+        {"a lap for a lesson that races no lap",
+         good + "lesson 1 = passed\nlesson 1 lap = 30\nlesson 1 recording = " + recording + "\n", "line"},
+        {"a lap for a failed race lap",
+         good + "lesson 7 = failed\nlesson 7 lap = 30\nlesson 7 recording = " + recording + "\n",
+         "lesson 7's best is not whole"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -224,6 +318,8 @@ TEST_F(PersonalBestsTest, ADamagedBestsFileIsSeenForWhatItIs)
         EXPECT_NE(std::string::npos, problem.find(c.said)) << problem;
         EXPECT_EQ(std::string::npos, problem.find('\n')) << problem;
         EXPECT_FALSE(read.times.hasRace || read.times.hasLap);
+        for (const LessonBestKept& kept : read.lessons)
+            EXPECT_EQ(BEST_NOT_FLOWN, kept.result);
     }
 
     // A recording gone, one damaged, one no race's: that best is forgotten, the other kept.
@@ -253,6 +349,37 @@ TEST_F(PersonalBestsTest, ADamagedBestsFileIsSeenForWhatItIs)
         EXPECT_EQ(390.0f, read.times.raceSplits[LAPS - 1]);
         EXPECT_FALSE(read.times.hasLap);
     }
+    // The same for a lesson's best, whose recording must be a lesson's.
+    std::vector<uint8_t> damagedLesson = lessonFile;
+    damagedLesson.back() ^= 1;
+    struct {
+        const char* what;
+        const std::vector<uint8_t>* recording;
+        const char* said;
+    } lessonRecordings[] = {{"gone", nullptr, "No such file"}, {"damaged", &damagedLesson, "checksum"},
+                            {"no lesson", &raceFile, "is no lesson"}};
+    for (const auto& r : lessonRecordings) {
+        SCOPED_TRACE(r.what);
+        std::ofstream(Bests() + "/lesson.zflight", std::ios::binary).write((const char*)lessonFile.data(), lessonFile.size());
+        std::ofstream(Bests() + "/bests.txt", std::ios::trunc)
+            << good << "lesson 2 = passed\nlesson 2 recording = other.zflight\n"
+            << "lesson 5 = failed\nlesson 5 recording = lesson.zflight\n";
+        unlink((Bests() + "/other.zflight").c_str());
+        if (r.recording)
+            std::ofstream(Bests() + "/other.zflight", std::ios::binary)
+                .write((const char*)r.recording->data(), r.recording->size());
+        PersonalBests read;
+        std::string problem;
+        EXPECT_FALSE(ReadPersonalBests(Bests(), &read, &problem));
+        EXPECT_NE(std::string::npos, problem.find("the best of lesson 2 is forgotten")) << problem;
+        EXPECT_NE(std::string::npos, problem.find(r.said)) << problem;
+        EXPECT_TRUE(read.times.hasRace);
+        EXPECT_EQ(BEST_NOT_FLOWN, read.lessons[1].result);
+        EXPECT_EQ(BEST_FAILED, read.lessons[4].result);
+        EXPECT_EQ("lesson.zflight", read.lessons[4].file);
+    }
+    unlink((Bests() + "/lesson.zflight").c_str());
+    unlink((Bests() + "/other.zflight").c_str());
 
     // The next race is kept afresh; the damaged file is put aside, not lost.
     std::ofstream(Bests() + "/bests.txt", std::ios::trunc) << "race = fast\n";
@@ -286,11 +413,16 @@ TEST_F(PersonalBestsTest, AFailedWriteKeepsTheOldBestsAndShowsTheNewOne)
     ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
     PersonalBests bests;
     std::string problem;
-    bool kept = OfferRaceToBests(Bests(), Race(LAPS, 30, 1779027000), &bests, &problem);
+    bool kept = OfferToBests(Bests(), Race(LAPS, 30, 1779027000), &bests, &problem);
+    std::string lessonProblem;
+    bool lessonKept = OfferToBests(Bests(), Lesson(1, BEST_PASSED, 1779027000), &bests, &lessonProblem);
     SetPilotBests(PilotBests());
     testing::internal::CaptureStderr();
     OfferFlightToBests(Race(LAPS, 30, 1779027000), true);
     std::string said = testing::internal::GetCapturedStderr();
+    testing::internal::CaptureStderr();
+    OfferFlightToBests(Lesson(1, BEST_PASSED, 1779027000), true);
+    std::string lessonSaid = testing::internal::GetCapturedStderr();
     setrlimit(RLIMIT_FSIZE, &limit);
     signal(SIGXFSZ, handler);
     EXPECT_FALSE(kept);
@@ -301,6 +433,10 @@ TEST_F(PersonalBestsTest, AFailedWriteKeepsTheOldBestsAndShowsTheNewOne)
     EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
     EXPECT_TRUE(CurrentPilotBests().newRace);
     EXPECT_EQ(300.0f, CurrentPilotBests().raceSplits[LAPS - 1]);
+    EXPECT_FALSE(lessonKept);
+    EXPECT_NE(std::string::npos, lessonProblem.find("File too large")) << lessonProblem;
+    EXPECT_EQ(0u, lessonSaid.find("zephyr: personal best not kept: ")) << lessonSaid;
+    EXPECT_EQ(1, std::count(lessonSaid.begin(), lessonSaid.end(), '\n')) << lessonSaid;
 
     // A file where the folder should be: the same, and nothing made.
     std::string state = folder.path + "/state2";
@@ -329,10 +465,10 @@ TEST_F(PersonalBestsTest, ProgramsRacingAtOnceNeverLoseABest)
             bool good = true;
             for (int race = 0; race < RACES; ++race) {
                 // Every program a little faster each race; the last of the last program fastest.
-                RaceOffer offer = Race(LAPS, 50.0f - race - program * 0.1f, 1779026589 + race * PROGRAMS + program);
+                FlightOffer offer = Race(LAPS, 50.0f - race - program * 0.1f, 1779026589 + race * PROGRAMS + program);
                 PersonalBests bests;
                 std::string problem;
-                good = OfferRaceToBests(Bests(), offer, &bests, &problem) && good;
+                good = OfferToBests(Bests(), offer, &bests, &problem) && good;
             }
             _exit(good ? 0 : 1);
         }
