@@ -2,6 +2,7 @@
 // (when and how it was flown, how it ended, with what program, settings and
 // ground) and then flown again, because only a card that re-flies to its
 // recorded result proves what it says.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -83,6 +84,21 @@ static std::string Number(double value, const char* format)
     return text;
 }
 
+// What --ladder ranks the race by: its times as the frame timer counted them.
+static std::string LadderTimes(const ReFlight& flown)
+{
+    int laps = (int)std::min(flown.laps, RACE_LAPS);
+    float bestLap = 0;
+    for (int lap = 0; lap < laps; ++lap) {
+        float time = flown.countedSplits[lap] - (lap == 0 ? 0 : flown.countedSplits[lap - 1]);
+        if (lap == 0 || time < bestLap)
+            bestLap = time;
+    }
+    std::string race = laps >= RACE_LAPS ? Number(flown.countedTime, "%.2f s race, ") : "";
+    std::string lap = laps ? Number(bestLap, "%.2f s best lap, ") : "no lap, ";
+    return race + lap + "by the steps its frame timer counted";
+}
+
 int ShowFlightCard(const char* path)
 {
     FlightRecording flight;
@@ -108,7 +124,12 @@ int ShowFlightCard(const char* path)
     snprintf(check, sizeof check, "%08x", flight.terrainCheck);
     PrintLine("ground", "the " + flight.site + ", terrain check " + check);
 
+    RacePlaces places = WorkingRacePlaces(); // before the card's own are restored
     bool flies = PrepareReFlight(path, flight, &problem);
+    if (flies && race) {
+        problem = RaceRecordProblem(flight, places);
+        flies = problem.empty();
+    }
     ReFlight flown = {};
     if (flies && course && g_lesson.lesson >= 1 && g_lesson.lesson <= LESSON_COUNT)
         PrintLine("lesson", std::to_string(g_lesson.lesson) + ", " + LESSONS[g_lesson.lesson - 1].name);
@@ -119,6 +140,7 @@ int ShowFlightCard(const char* path)
             int laps = (int)flown.laps;
             PrintLine("race", Number(flown.raceTime, "%.2f s") + ", " + std::to_string(laps) + (laps == 1 ? " lap" : " laps") +
                                   (flown.laps >= RACE_LAPS ? ": the race complete" : ""));
+            PrintLine("ladder", LadderTimes(flown));
         } else {
             PrintLine("race", "not known: the flight does not re-fly");
         }

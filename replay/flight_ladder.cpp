@@ -80,33 +80,6 @@ static std::string SettingsDifference(const FolderSettings& card, const FolderSe
     return text;
 }
 
-// A race's result is the race clock and the lap gate, which the aircraft's
-// checks do not see: its start must be one every race has, or an edited
-// start (a lap already counted, the clock set on, pylons moved closer)
-// would rank a card higher and still re-fly to its recorded result. After
-// R the first frame starts the race afresh but for where the pylons stand;
-// at the first L it goes on from the state as the waiting frames left it,
-// whose clock start is the frame before's reading.
-static std::string RaceStartProblem(const FlightRecording& flight, const SiteLayout& layout,
-                                    const Pylon (&placed)[PYLON_COUNT])
-{
-    if (memcmp(&g_siteLayout, &layout, sizeof layout) != 0)
-        return "another site layout: its places are not this folder's Site.txt's";
-    for (int i = 0; i < PYLON_COUNT; ++i)
-        if (memcmp(&g_pylons[i].position, &placed[i].position, sizeof placed[i].position) != 0 ||
-            g_pylons[i].kind != placed[i].kind)
-            return "its pylons are not where every race has them";
-    if (g_launched)
-        return ""; // the first frame is an R, which starts the race afresh
-    bool fresh = g_laps == 0 && g_raceElapsed == 0 && !g_raceClockRunning;
-    for (const Pylon& pylon : g_pylons)
-        fresh = fresh && !pylon.armed && !pylon.rounded;
-    const FrameInput& first = flight.frames.empty() ? FrameInput() : flight.frames[0].input;
-    float firstNow = first.clockCount ? (float)(first.clock[0] * 0.001f) : 0;
-    fresh = fresh && first.clockCount > 0 && g_raceStartTime <= firstNow && g_raceStartTime > firstNow - 1;
-    return fresh ? "" : "its race does not start as a race does: laps, clock or pylons not at their start";
-}
-
 // The flight itself, whoever's name or site it carries: its start and frames.
 static std::pair<uint32_t, uint32_t> FlightKey(const FlightRecording& flight)
 {
@@ -148,28 +121,9 @@ static std::string Seconds(float seconds)
     return text;
 }
 
-// A race's time is read off the clock readings a card holds, which nothing
-// in the re-flight checks but the frame timer's own: one held back would
-// rank a card higher and still re-fly. A live clock never goes back, within
-// a frame or from one to the next.
-static std::string ClockProblem(const FlightRecording& flight)
-{
-    uint32_t last = 0;
-    for (size_t i = 0; i < flight.frames.size(); ++i) {
-        const FrameInput& input = flight.frames[i].input;
-        for (int c = 0; c < input.clockCount && c < TAPE_CLOCK_READINGS; ++c) {
-            if (input.clock[c] < last)
-                return "its clock goes back in frame " + std::to_string(i + 1) + " of " +
-                       std::to_string(flight.frames.size()) + ": a live clock never does";
-            last = input.clock[c];
-        }
-    }
-    return "";
-}
-
 // Why a card that is read is not ranked; empty when it verifies.
 static std::string Refusal(const char* path, const FlightRecording& flight, const FolderSettings& here,
-                           const SiteLayout& layout, const Pylon (&placed)[PYLON_COUNT], ReFlight* flown)
+                           const RacePlaces& places, ReFlight* flown)
 {
     if (flight.raceMode != 1)
         return flight.raceMode == 0 ? "not a race: a free flight" : "not a race: a lesson";
@@ -185,12 +139,9 @@ static std::string Refusal(const char* path, const FlightRecording& flight, cons
     FolderSettings flownWith = SettingsOf(g_aircraft, flight.raceMode, flight.fullThrust, here.terrainCheck);
     if (!SameSettings(flownWith, here))
         return "another settings file: " + SettingsDifference(flownWith, here);
-    std::string start = RaceStartProblem(flight, layout, placed);
-    if (!start.empty())
-        return start;
-    std::string clock = ClockProblem(flight);
-    if (!clock.empty())
-        return clock;
+    std::string race = RaceRecordProblem(flight, places);
+    if (!race.empty())
+        return race;
     // Races are ranked against each other as flown alone in still air.
     if (!IsCalm(g_weather))
         return "flown in the weather (wind, gusts or thermals): the ladder ranks races in calm air";
@@ -229,11 +180,7 @@ Ladder RankCards(const std::vector<std::string>& given, std::string* problem)
     FolderSettings here;
     if (!ReadFolderSettings(&here, problem))
         return ladder;
-    ReadSiteLayout();
-    SiteLayout layout = g_siteLayout;
-    PlacePylons();
-    Pylon placed[PYLON_COUNT];
-    std::copy(g_pylons, g_pylons + PYLON_COUNT, placed);
+    RacePlaces places = WorkingRacePlaces();
     std::vector<std::string> paths;
     for (const std::string& path : given) {
         struct stat status;
@@ -258,7 +205,7 @@ Ladder RankCards(const std::vector<std::string>& given, std::string* problem)
         }
         seen.push_back({key, path});
         ReFlight flown = {};
-        reason = Refusal(path.c_str(), flight, here, layout, placed, &flown);
+        reason = Refusal(path.c_str(), flight, here, places, &flown);
         if (!reason.empty()) {
             ladder.refused.push_back({path, reason});
             continue;
@@ -270,10 +217,10 @@ Ladder RankCards(const std::vector<std::string>& given, std::string* problem)
         if (!FlightWhen(path.c_str(), &card.when, &fromName))
             card.when = 0;
         card.laps = (int)std::min(flown.laps, RACE_LAPS);
-        card.raceTime = flown.raceTime;
+        card.raceTime = flown.countedTime;
         card.trainer = flown.trainerFlew;
         for (int lap = 0; lap < card.laps; ++lap) {
-            float time = flown.splits[lap] - (lap == 0 ? 0 : flown.splits[lap - 1]);
+            float time = flown.countedSplits[lap] - (lap == 0 ? 0 : flown.countedSplits[lap - 1]);
             if (!card.hasLap || time < card.bestLap)
                 card.bestLap = time;
             card.hasLap = true;

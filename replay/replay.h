@@ -74,6 +74,12 @@ struct ReFlight {
     float raceTime;      // s, the race clock as the flight left it
     float laps;          // laps counted
     float splits[(int)RACE_LAPS]; // s on the race clock as each of the first laps was counted
+    // The race as the frame timer counts it: each frame the clock ran, its
+    // step over the clock rate. The race clock reads the card's own clock
+    // readings, which can be moved without changing a step; the steps are
+    // the flight, so these cannot be moved without flying differently.
+    float countedTime;
+    float countedSplits[(int)RACE_LAPS];
     bool trainerFlew;    // the trainer was on in some frame
 };
 // The working folder's Terrain.raw loaded and the recording's start state
@@ -149,6 +155,20 @@ int ShowPersonalBests();
 bool MakeGhostTrack(const FlightRecording& race, std::vector<GhostPose>* track);
 // The ghost the race shows from now on: this race's, or none.
 void TakeGhostOf(const FlightRecording* race);
+
+// ---- Race cards ----------------------------------------------------------------
+// Where the working folder's Site.txt puts the race: what every race card's
+// start is held to.
+struct RacePlaces {
+    SiteLayout layout;
+    Pylon pylons[PYLON_COUNT];
+};
+RacePlaces WorkingRacePlaces();
+// Why a race card, its start state restored, cannot be believed although it
+// may re-fly to its result: its race began otherwise than every race does
+// (a lap counted, the clock started late, pylons moved or rounded), or its
+// clock goes back. Empty when neither.
+std::string RaceRecordProblem(const FlightRecording& flight, const RacePlaces& places);
 
 // ---- The ladder --------------------------------------------------------------
 // A card that verifies, with what its re-flight counted.

@@ -50,8 +50,16 @@ ReFlight ReFly(const FlightRecording& flight)
         last = PlayRecordedFrame(flight.frames[i], false);
         if (!flown.departure && AircraftCheck() != flight.frames[i].stateCheck)
             flown.departure = i + 1;
-        for (int lap = (int)flown.laps; lap < (int)g_laps && lap < (int)RACE_LAPS; ++lap)
+        // R starts the race clock afresh from its own frame; L and a resumed
+        // flight count on from the frame before, as the clock does.
+        if (last.relaunched)
+            flown.countedTime = 0;
+        else if (g_raceClockRunning && g_flying)
+            flown.countedTime += g_frameTime / ReadFrameTimer().appliedClockRate;
+        for (int lap = (int)flown.laps; lap < (int)g_laps && lap < (int)RACE_LAPS; ++lap) {
             flown.splits[lap] = g_raceElapsed;
+            flown.countedSplits[lap] = flown.countedTime;
+        }
         flown.laps = g_laps;
         flown.trainerFlew = flown.trainerFlew || g_aids.trainer;
     }

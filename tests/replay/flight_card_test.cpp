@@ -67,6 +67,18 @@ TEST_F(FlightCard, SaysWhatTheRecordingHoldsAndVerifiesOnlyWhatReFliesToItsResul
         {"elsewhere.zflight", [] { return Edited("race-lap.zflight", [](FlightRecording& f) { f.terrainCheck ^= 1; }); }, 1,
          {"verifies   no: elsewhere.zflight was flown at the field, over other ground than this folder's (the field): "
           "zephyr --site field --replay FILE flies it there"}, {"yes"}},
+        // Edits the re-flight alone cannot see, held to what every race is.
+        {"nine-laps.zflight", [] { return Edited("race-lap.zflight", [](FlightRecording& f) {
+             EXPECT_TRUE(RestoreFlightState(f.startState));
+             g_laps = 9;
+             SaveFlightState(&f.startState);
+         }); }, 1,
+         {"race       not known: the flight does not re-fly",
+          "verifies   no: its race does not start as a race does: laps, clock or pylons not at their start"}, {"yes"}},
+        {"clock-back.zflight", [] { return Edited("race-lap.zflight", [](FlightRecording& f) {
+             f.frames[1000].input.clock[1] -= 500;
+         }); }, 1,
+         {"verifies   no: its clock goes back in frame 1001 of 2527: a live clock never does"}, {"yes"}},
         {"old.zflight", [] { return Edited("race-lap.zflight", [](FlightRecording& f) { f.programVersion = "0.9.0"; }); }, 0,
          {"program    Zephyr 0.9.0 (this is Zephyr " ZEPHYR_VERSION ")"}, {}},
     };
@@ -101,8 +113,11 @@ TEST_F(FlightCard, ARaceCardGivesTheRaceTimeAndLapsItReFliesTo)
     ReFlight flown = ReFly(flight);
     ASSERT_TRUE(flown.matches);
     EXPECT_EQ(1.0f, flown.laps);
-    char line[64];
+    char line[128];
     snprintf(line, sizeof line, "race       %.2f s, 1 lap\n", flown.raceTime);
+    EXPECT_NE(std::string::npos, card.find(line)) << line << card;
+    // And the ladder's count of it, which is the steps'.
+    snprintf(line, sizeof line, "ladder     %.2f s best lap, by the steps its frame timer counted\n", flown.countedSplits[0]);
     EXPECT_NE(std::string::npos, card.find(line)) << line << card;
     EXPECT_NE(std::string::npos, card.find("(when the file was written)")) << card;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -51,6 +52,45 @@ std::vector<uint8_t> Quit(size_t frames, const char* version = ZEPHYR_VERSION, c
     flight.finalPosition[0] = g_aircraft.position.x;
     flight.finalPosition[1] = g_aircraft.position.y;
     flight.finalPosition[2] = g_aircraft.position.z;
+    return EncodeFlightRecording(flight);
+}
+
+// Every second the frame timer counts squeezed to just past a second of the
+// clock, each keeping its frames: the timer's steps, and so the flight, stay
+// as they were, but the race clock reads up to a frame a second less.
+std::vector<uint8_t> ClockSqueezed(const char* name)
+{
+    FlightRecording flight = Decoded(name);
+    EXPECT_TRUE(RestoreFlightState(flight.startState));
+    const uint32_t JUST_PAST_A_SECOND = 1001, WITHIN_THE_SECOND = 990; // ms
+    float mark = ReadFrameTimer().lastSecondMark;
+    bool first = true; // the second the card starts in is left as it is
+    uint32_t newMark = 0;
+    std::vector<FrameInput*> second; // the frames of the second being counted
+    for (RecordedFrame& frame : flight.frames) {
+        FrameInput& input = frame.input;
+        if (input.clockCount == 0)
+            continue;
+        float now = (float)(input.clock[0] * 0.001f);
+        if (!(now - mark > 1.0f)) {
+            second.push_back(&input);
+            continue;
+        }
+        mark = now;
+        if (!first) {
+            for (size_t j = 0; j < second.size(); ++j)
+                std::fill(second[j]->clock, second[j]->clock + second[j]->clockCount,
+                          newMark + (uint32_t)((j + 1) * WITHIN_THE_SECOND / (second.size() + 1)));
+        }
+        newMark = first ? input.clock[0] : newMark + JUST_PAST_A_SECOND;
+        std::fill(input.clock, input.clock + input.clockCount, newMark);
+        first = false;
+        second.clear();
+    }
+    // The last second's frames keep their times within it.
+    uint32_t lastMark = (uint32_t)std::lround(mark * 1000);
+    for (FrameInput* input : second)
+        std::fill(input->clock, input->clock + input->clockCount, newMark + (input->clock[0] - lastMark));
     return EncodeFlightRecording(flight);
 }
 
@@ -152,7 +192,7 @@ TEST_F(FlightLadder, RanksWhatReFliesAndRefusesEveryOtherCardWithItsReason)
     FlightRecording flight = Decoded("race-lap.zflight");
     ASSERT_TRUE(PrepareReFlight("race-lap", flight, &problem)) << problem;
     ReFlight flown = ReFly(flight);
-    EXPECT_EQ(flown.splits[0], ladder.ranked[0].bestLap);
+    EXPECT_EQ(flown.countedSplits[0], ladder.ranked[0].bestLap);
     EXPECT_NE(std::string::npos, printed.find("1     1 lap      " + LadderLap(ladder.ranked[0]))) << printed;
 
     size_t refused = 0;
@@ -205,6 +245,38 @@ TEST_F(FlightLadder, AnEditedRaceStartIsRefused)
     ASSERT_EQ(paths.size(), ladder.refused.size());
     for (const RefusedCard& card : ladder.refused)
         EXPECT_NE(std::string::npos, card.reason.find("its race does not start as a race does")) << card.path;
+}
+
+// A card's clock readings squeezed so that its race clock reads less while
+// every step of its flight stays: it re-flies to its result, and ranks with
+// the times its flight took, not faster.
+TEST_F(FlightLadder, AClockSqueezedBetweenItsStepsRanksNoFaster)
+{
+    std::string original = cards + "/2026-05-17_14-03-09_lap.zflight";
+    std::string squeezed = cards + "/2026-05-18_10-00-00_lap.zflight";
+    WriteBytes(original, ReadBytes(Flight("race-lap.zflight")));
+    WriteBytes(squeezed, ClockSqueezed("race-lap.zflight"));
+    ReFlight flown[2];
+    for (int i = 0; i < 2; ++i) {
+        FlightRecording flight;
+        std::string problem;
+        ASSERT_TRUE(LoadFlightRecording((i ? squeezed : original).c_str(), &flight, &problem)) << problem;
+        ASSERT_TRUE(PrepareReFlight("card", flight, &problem)) << problem;
+        flown[i] = ReFly(flight);
+        ASSERT_TRUE(flown[i].matches) << i;
+        ASSERT_EQ(1, flown[i].laps);
+    }
+    EXPECT_LT(flown[1].splits[0], flown[0].splits[0] - 0.2f) << "the squeeze shortens the race clock's lap";
+    EXPECT_EQ(flown[0].countedSplits[0], flown[1].countedSplits[0]) << "and leaves the flight's own";
+    EXPECT_NEAR(flown[0].splits[0], flown[0].countedSplits[0], 0.02f * flown[0].splits[0]);
+
+    std::string problem;
+    Ladder ladder = RankCards({cards}, &problem);
+    ASSERT_EQ("", problem);
+    ASSERT_EQ(2u, ladder.ranked.size());
+    EXPECT_EQ(original, ladder.ranked[0].path) << "the same lap: the earlier card first";
+    EXPECT_EQ(ladder.ranked[0].bestLap, ladder.ranked[1].bestLap);
+    EXPECT_EQ(flown[0].countedSplits[0], ladder.ranked[0].bestLap);
 }
 
 TEST_F(FlightLadder, WholeRacesRankByTimeThenLapThenDate)
