@@ -5,8 +5,9 @@
 # what the tests, the fuzzers and the benchmarks run on (the Xorg dummy driver
 # and a window manager for full screen on a display that switches modes; a
 # Wayland desktop, sway with XWayland, typed into with wtype and seen with
-# grim; weston, on which SDL's Wayland video crashes; the package's
-# checkers), and with --package what making the package needs.
+# grim; weston, on which SDL's Wayland video crashes; chromium, which renders
+# the ladder's web page; the package's checkers), and with --package what
+# making the package needs.
 # Only what is missing is installed: when nothing is, it needs neither root
 # nor the network.
 set -euo pipefail
@@ -23,6 +24,7 @@ if [ "${1:-}" = "--tests" ]; then
     xvfb xdotool x11-utils imagemagick time
     xserver-xorg-video-dummy openbox
     sway xwayland wtype grim x11-xserver-utils jq weston
+    chromium
     clang
     lintian appstream desktop-file-utils man-db devscripts
   )
