@@ -76,12 +76,16 @@ void RestorePilotInputs(Aircraft& aircraft);
 const float TRAINER_BANK_LIMIT = 45;  // degrees either way
 const float TRAINER_PITCH_LIMIT = 30; // degrees either way
 
-// The approach cue, from the height above the ground, the sink rate and the
-// airspeed, on a descent with the wings near level: the engine should be cut
-// now (it is still on, the ground is a few seconds away); the model glides
-// too fast for a flare and wants a little Down first; or, with the engine
-// off, Down should be held now for the flare.
+// The approach cue, with the wings near level: the engine should be cut now
+// (it is still on, and the model is on an approach: lined up low with the
+// runway after a turn, not climbing away); the model glides too fast for a
+// flare and wants a little Down first; or, with the engine off, Down should
+// be held now for the flare (from the height above the ground and the sink).
 enum ApproachCue { CUE_NONE, CUE_CUT, CUE_TOO_FAST, CUE_FLARE };
+// Called by ApplyTrainer each frame, trainer on or off: what the cue keeps of
+// the flight (whether it has turned off the launch's heading), which the
+// flight never reads.
+void WatchApproach(const Aircraft& aircraft, bool flying);
 ApproachCue ApproachCueNow(const Aircraft& aircraft, bool flying);
 bool FlareCueShowing(const Aircraft& aircraft, bool flying); // the flare's, CUE_FLARE
 const char* ApproachCueText(ApproachCue cue);                // null for CUE_NONE

@@ -2,7 +2,7 @@
 // pilot's roll input asks for a bank (full input: the bank limit) instead of
 // a roll, so with the stick let go the wings come back level; near the pitch
 // limit the elevator is eased off and beyond it pushed back. Its approach cue
-// tells when to hold Down for the flare.
+// tells when to cut the motor, when to slow and when to hold Down for the flare.
 #include <cmath>
 
 #include "aids/aids.h"
@@ -38,16 +38,27 @@ static const float FLARE_HEIGHT = 0;            // ft
 static const float FLARE_LEAD_TIME = 1.6f;      // s
 static const float CUE_STEEPEST_BANK = 20;      // degrees; steeper is no straight approach
 // Speed: a flare turns the glide's speed into the touchdown's, and no more.
-// Descending faster than that with the engine on, the motor must be off this
-// long before the ground for the speed to fall back to the glide's (and at
-// the flare's moment it must be off whatever the speed); gliding faster than
-// the flare can bleed, the model must be slowed first with a little Down,
-// from as early before the flare's moment. A launch's dip, slow and with the
-// ground far in seconds, asks for nothing.
-static const float CUT_LEAD_TIME = 5;           // s of the sink before the ground
+// Gliding faster than the flare can bleed, the model must be slowed first
+// with a little Down, from this long before the flare's moment.
 static const float FASTEST_FLARE_SPEED = 33;    // ft/s, 22.5 mph
 static const float SLOWING_LEAD_TIME = 3;       // s of the sink before the ground
+// The cut: only on an approach, which is the model lined up with the runway
+// (heading along it either way, near its line, low) after it has turned off
+// the launch's heading: a launch's dip, straight ahead down the same runway,
+// looks like a final in every other way. From there, with the engine on and
+// the model not climbing away, the engine is better off: a glide of the
+// final's height reaches the field at the glide's speed, which the flare can
+// bleed.
+static const float RUNWAY_LINE_Z = 241;         // ft, the launch's line; the runway runs along x
+static const float LINED_UP_OFF_LINE = 60;      // ft either side of the line
+static const float LINED_UP_HEADING = 30;       // degrees either side of the runway's way
+static const float TURNED_AWAY_HEADING = 90;    // degrees off the launch's heading: a turn
+static const float APPROACH_HIGHEST = 60;       // ft above the ground
+static const float CLIMBING_AWAY = 3;           // ft/s up: going round again, no cut
 
+// What the cue keeps of the flight, which the flight itself never reads: the
+// model has turned off the launch's heading since the flight began.
+static bool s_turnedAway;
 static float s_pilotAileron, s_pilotElevator;
 static bool s_aided; // the aircraft holds the aided inputs
 // Degrees, as the last aided frame found them; a frame's change is its rate.
@@ -105,6 +116,7 @@ static float AidedElevator(float pilot, float pitchNow, float bank)
 
 void ApplyTrainer(Aircraft& aircraft, bool flying)
 {
+    WatchApproach(aircraft, flying);
     s_aided = g_aids.trainer;
     // Measured only in flight, so every flight starts without a rate.
     if (!flying)
@@ -130,22 +142,42 @@ void RestorePilotInputs(Aircraft& aircraft)
     s_aided = false;
 }
 
+// Degrees of the heading from the runway's way (+x), -180 to 180.
+static float HeadingDegrees(const Aircraft& aircraft)
+{
+    return (float)std::atan2((double)aircraft.headingAxis.z, (double)aircraft.headingAxis.x) * DEGREES_PER_RADIAN;
+}
+
+void WatchApproach(const Aircraft& aircraft, bool flying)
+{
+    if (!flying)
+        s_turnedAway = false;
+    else if (std::fabs(HeadingDegrees(aircraft)) > TURNED_AWAY_HEADING)
+        s_turnedAway = true;
+}
+
+static bool OnApproach(const Aircraft& aircraft, float height)
+{
+    float offLine = std::fabs(aircraft.position.z - (RUNWAY_LINE_Z + FreeFlightOffset().z));
+    float heading = std::fabs(HeadingDegrees(aircraft));
+    bool alongRunway = heading <= LINED_UP_HEADING || heading >= 180 - LINED_UP_HEADING;
+    return s_turnedAway && alongRunway && offLine <= LINED_UP_OFF_LINE && height <= APPROACH_HIGHEST;
+}
+
 ApproachCue ApproachCueNow(const Aircraft& aircraft, bool flying)
 {
-    if (!g_aids.trainer || !flying)
+    if (!g_aids.trainer || !flying || std::fabs(BankDegrees(aircraft)) > CUE_STEEPEST_BANK)
         return CUE_NONE;
     const Vector3& p = aircraft.position;
     float height = p.y - DrawnGroundHeight(g_heightMap, p.x, p.z);
     float sink = -aircraft.velocity.y;
-    if (!(sink > 0) || std::fabs(BankDegrees(aircraft)) > CUE_STEEPEST_BANK)
-        return CUE_NONE;
-    bool flareDue = height <= FLARE_HEIGHT + sink * FLARE_LEAD_TIME;
-    bool fast = aircraft.speed > FASTEST_FLARE_SPEED;
     if (aircraft.thrust > 0)
-        return flareDue || (fast && height <= sink * CUT_LEAD_TIME) ? CUE_CUT : CUE_NONE;
-    if (flareDue)
+        return OnApproach(aircraft, height) && sink > -CLIMBING_AWAY ? CUE_CUT : CUE_NONE;
+    if (!(sink > 0))
+        return CUE_NONE;
+    if (height <= FLARE_HEIGHT + sink * FLARE_LEAD_TIME)
         return CUE_FLARE;
-    if (fast && height <= sink * SLOWING_LEAD_TIME)
+    if (aircraft.speed > FASTEST_FLARE_SPEED && height <= sink * SLOWING_LEAD_TIME)
         return CUE_TOO_FAST;
     return CUE_NONE;
 }
@@ -186,4 +218,5 @@ void ResetTrainer()
     s_aided = false;
     s_lastBank = s_lastPitch = 0;
     s_measured = false;
+    s_turnedAway = false;
 }

@@ -38,6 +38,48 @@ static const double SMALLEST_JUDGED_SPAN = 3;  // pixels
 static const double SLOWEST_TRACKED_SPEED = 10; // ft/s: slower, the motion tells no direction
 static int s_looks;
 
+// The trace's tally of what was judged against the truth, by the
+// silhouette's size (printed, never used).
+static const double SPAN_BINS[] = {5, 10, 20, 40, 80, 1e9};
+static const int BIN_COUNT = 6;
+struct ErrorTally {
+    int looks = 0;
+    double distance = 0, distanceAbs = 0, bankAbs = 0, headingAbs = 0; // % and degrees, summed
+};
+static ErrorTally s_tally[BIN_COUNT];
+static double TrueBank()
+{
+    return std::atan2(-g_aircraft.wingAxis.y, g_aircraft.upAxis.y) * (double)DEGREES_PER_RADIAN;
+}
+static double TrueHeading()
+{
+    return std::atan2(g_aircraft.headingAxis.z, g_aircraft.headingAxis.x) * (double)DEGREES_PER_RADIAN;
+}
+static void CountJudgementError(double span)
+{
+    int bin = 0;
+    while (span >= SPAN_BINS[bin])
+        bin++;
+    ErrorTally& tally = s_tally[bin];
+    double distance = g_seen.distance / Length(g_aircraft.position - EYE) * 100 - 100;
+    tally.looks++;
+    tally.distance += distance;
+    tally.distanceAbs += std::fabs(distance);
+    tally.bankAbs += std::fabs(std::remainder(g_seen.bank - TrueBank(), 360.0));
+    tally.headingAbs += std::fabs(std::remainder(g_seen.heading - TrueHeading(), 360.0));
+}
+
+void PrintJudgementErrors()
+{
+    for (int bin = 0; bin < BIN_COUNT; bin++) {
+        const ErrorTally& t = s_tally[bin];
+        if (t.looks)
+            std::fprintf(stderr, "tally below %g px: %d looks, distance %+.1f %% (abs %.1f), bank abs %.1f, heading abs %.1f\n",
+                         SPAN_BINS[bin], t.looks, t.distance / t.looks, t.distanceAbs / t.looks, t.bankAbs / t.looks,
+                         t.headingAbs / t.looks);
+    }
+}
+
 void See()
 {
     double seconds = (g_wallMs - s_lastSeenMs) / 1000;
@@ -88,12 +130,13 @@ void See()
         g_seen.groundSpeed = std::hypot(s_vx, s_vz);
         g_seen.track = std::atan2(s_vz, s_vx) * (double)DEGREES_PER_RADIAN;
     }
+    if (g_trace)
+        CountJudgementError(span);
     static double lastTraceMs;
     if (g_trace && g_wallMs - lastTraceMs >= 500) {
         lastTraceMs = g_wallMs;
         const Vector3& p = g_aircraft.position;
-        double bank = std::atan2(-g_aircraft.wingAxis.y, g_aircraft.upAxis.y) * (double)DEGREES_PER_RADIAN;
-        double heading = std::atan2(g_aircraft.headingAxis.z, g_aircraft.headingAxis.x) * (double)DEGREES_PER_RADIAN;
+        double bank = TrueBank(), heading = TrueHeading();
         std::fprintf(stderr,
                      "%7.2f s  %3.0f px  bank %6.1f (%6.1f)  heading %6.1f (%6.1f)  x %5.0f (%5.0f) z %5.0f (%5.0f)  "
                      "track %6.1f (%6.1f) %4.0f ft %5.1f mph %5.1f ft %6.0f ft/min  \"%s\" \"%s\"\n",

@@ -78,6 +78,8 @@ static Child FlyInChild(const std::string& dataFolder, const Recipe& recipe, Fra
         close(ends[0]);
         StartProgram(dataFolder.c_str(), rate, seed);
         Try result = recipe.fly();
+        if (g_trace)
+            PrintJudgementErrors();
         ssize_t written = write(ends[1], &result, sizeof result);
         _exit(written == (ssize_t)sizeof result ? 0 : 2);
     }

@@ -105,6 +105,8 @@ struct Seen {
 };
 extern Seen g_seen;
 void See();
+// With the trace: the judgement's errors against the truth by silhouette size, on standard error.
+void PrintJudgementErrors();
 
 // ---- The pilot's hands (hands.cpp). Times are ms of wall time.
 double Reaction();

@@ -160,47 +160,68 @@ TEST_F(Trainer, TheFlareCueShowsWhenDueAndDownFromThereLands)
 namespace {
 
 // The approach cue from the height above the ground, the sink, the airspeed,
-// the bank and the engine, over the runway; with the trainer off or the model
-// not flying there is none.
+// the bank, the engine and the way the model lies to the runway, and whether
+// it has turned off the launch's heading before; with the trainer off or the
+// model not flying there is none.
 struct CueCase {
     const char* what;
-    bool trainer, flying, engine;
+    bool trainer, flying, engine, turned;
     float height, sink, speed, bank; // ft above the ground, ft/s down, ft/s, degrees
+    float heading, offLine;          // degrees from +x, ft from the runway's line
     ApproachCue cue;
 };
 
 const CueCase CUE_CASES[] = {
-    {"trainer off", false, true, false, 14, 10, 30, 0, CUE_NONE},
-    {"not flying", true, false, false, 14, 10, 30, 0, CUE_NONE},
-    {"climbing", true, true, true, 14, -3, 30, 0, CUE_NONE},
-    {"banked in a turn", true, true, false, 14, 10, 30, 30, CUE_NONE},
-    {"engine on, ground far", true, true, true, 60, 10, 35, 0, CUE_NONE},
-    {"engine on, fast, ground 4 s away", true, true, true, 40, 10, 35, 0, CUE_CUT},
-    {"engine on, slow, ground 4 s away (a launch's dip)", true, true, true, 40, 10, 28, 0, CUE_NONE},
-    {"engine on, slow, at the flare's moment", true, true, true, 14, 10, 28, 0, CUE_CUT},
-    {"engine on at flare height", true, true, true, 14, 10, 35, 0, CUE_CUT},
-    {"gliding fast, ground far", true, true, false, 40, 10, 40, 0, CUE_NONE},
-    {"gliding fast, 2.5 s from the ground", true, true, false, 25, 10, 40, 0, CUE_TOO_FAST},
-    {"gliding at the glide's speed, 2.5 s from the ground", true, true, false, 25, 10, 31, 0, CUE_NONE},
-    {"fast at the flare's moment", true, true, false, 14, 10, 40, 0, CUE_FLARE},
-    {"the flare's moment", true, true, false, 14, 10, 31, 0, CUE_FLARE},
-    {"a slow sink near the ground", true, true, false, 7, 4, 31, 0, CUE_NONE},
+    {"trainer off", false, true, false, true, 14, 10, 30, 0, 0, 0, CUE_NONE},
+    {"not flying", true, false, false, true, 14, 10, 30, 0, 0, 0, CUE_NONE},
+    {"banked in a turn", true, true, false, true, 14, 10, 30, 30, 0, 0, CUE_NONE},
+    {"engine on, lined up after a turn, sinking", true, true, true, true, 40, 10, 35, 0, 0, 0, CUE_CUT},
+    {"engine on, lined up after a turn, level", true, true, true, true, 35, 0, 28, 0, 0, 0, CUE_CUT},
+    {"engine on, lined up after a turn, at the flare's moment", true, true, true, true, 14, 10, 28, 0, 0, 0, CUE_CUT},
+    {"engine on, lined up the other way", true, true, true, true, 35, 2, 28, 0, 180, 0, CUE_CUT},
+    {"engine on, lined up 50 ft beside the line", true, true, true, true, 35, 2, 28, 0, 0, 50, CUE_CUT},
+    {"engine on after a turn, climbing away", true, true, true, true, 40, -5, 30, 0, 0, 0, CUE_NONE},
+    {"engine on after a turn, high over the runway", true, true, true, true, 80, 5, 30, 0, 0, 0, CUE_NONE},
+    {"engine on after a turn, crossing the runway", true, true, true, true, 35, 2, 28, 0, 90, 0, CUE_NONE},
+    {"engine on after a turn, on the far leg", true, true, true, true, 35, 2, 28, 0, 180, 160, CUE_NONE},
+    {"engine on straight after the launch, fast and sinking", true, true, true, false, 40, 10, 35, 0, 0, 0, CUE_NONE},
+    {"engine on straight after the launch, at the flare's moment", true, true, true, false, 14, 10, 35, 0, 0, 0, CUE_NONE},
+    {"gliding fast, ground far", true, true, false, false, 40, 10, 40, 0, 0, 0, CUE_NONE},
+    {"gliding fast, 2.5 s from the ground", true, true, false, false, 25, 10, 40, 0, 0, 0, CUE_TOO_FAST},
+    {"gliding at the glide's speed, 2.5 s from the ground", true, true, false, true, 25, 10, 31, 0, 0, 0, CUE_NONE},
+    {"fast at the flare's moment", true, true, false, true, 14, 10, 40, 0, 0, 0, CUE_FLARE},
+    {"the flare's moment", true, true, false, false, 14, 10, 31, 0, 0, 0, CUE_FLARE},
+    {"gliding, climbing", true, true, false, true, 14, -3, 30, 0, 0, 0, CUE_NONE},
+    {"a slow sink near the ground", true, true, false, true, 7, 4, 31, 0, 0, 0, CUE_NONE},
 };
 
-TEST_F(Trainer, TheApproachCueSaysCutSlowOrFlareFromHeightSinkAndSpeed)
+// The model as a case has it, over the runway at x = 320.
+void PlaceForCue(const CueCase& c)
+{
+    const float x = 320, z = 241 + c.offLine;
+    g_aircraft.position = Vector3(x, DrawnGroundHeight(g_heightMap, x, z) + c.height, z);
+    float h = c.heading / DEGREES_PER_RADIAN, b = c.bank / DEGREES_PER_RADIAN;
+    Vector3 along(std::cos(h), 0, std::sin(h)), level(-std::sin(h), 0, std::cos(h));
+    g_aircraft.velocity = along * c.speed + Vector3(0, -c.sink, 0);
+    g_aircraft.speed = c.speed;
+    g_aircraft.headingAxis = along;
+    g_aircraft.wingAxis = level * std::cos(b) + Vector3(0, std::sin(b), 0);
+    g_aircraft.upAxis = Cross(g_aircraft.wingAxis, g_aircraft.headingAxis);
+    g_aircraft.thrust = c.engine ? 0.6f * g_fullThrust : 0;
+}
+
+TEST_F(Trainer, TheApproachCueSaysCutSlowOrFlareFromHeightSinkSpeedAndTheRunway)
 {
     for (const CueCase& c : CUE_CASES) {
         SCOPED_TRACE(c.what);
         g_aids.trainer = c.trainer;
-        const float x = 320, z = 241;
-        g_aircraft.position = Vector3(x, DrawnGroundHeight(g_heightMap, x, z) + c.height, z);
-        g_aircraft.velocity = Vector3(c.speed, -c.sink, 0);
-        g_aircraft.speed = c.speed;
-        float b = c.bank / DEGREES_PER_RADIAN;
-        g_aircraft.headingAxis = Vector3(1, 0, 0);
-        g_aircraft.wingAxis = Vector3(0, std::sin(b), std::cos(b));
-        g_aircraft.upAxis = Cross(g_aircraft.wingAxis, g_aircraft.headingAxis);
-        g_aircraft.thrust = c.engine ? 0.6f * g_fullThrust : 0;
+        ResetTrainer();
+        if (c.turned) { // the downwind leg, flown the other way
+            PlaceForCue({"", true, true, true, true, 40, 0, 30, 0, 180, 160, CUE_NONE});
+            WatchApproach(g_aircraft, true);
+        }
+        PlaceForCue(c);
+        WatchApproach(g_aircraft, c.flying);
         EXPECT_EQ(ApproachCueNow(g_aircraft, c.flying), c.cue);
         EXPECT_EQ(FlareCueShowing(g_aircraft, c.flying), c.cue == CUE_FLARE);
     }
@@ -209,12 +230,42 @@ TEST_F(Trainer, TheApproachCueSaysCutSlowOrFlareFromHeightSinkAndSpeed)
 TEST_F(Trainer, TheCutCueShowsWhereTheFlareCueDoes)
 {
     Press('T');
-    g_aircraft.position = Vector3(320, DrawnGroundHeight(g_heightMap, 320, 241) + 40, 241);
-    g_aircraft.velocity = Vector3(35, -10, 0);
+    PlaceForCue({"the far leg", true, true, true, true, 40, 0, 30, 0, 180, 160, CUE_NONE});
+    Fly();
+    PlaceForCue({"the final", true, true, true, true, 40, 10, 35, 0, 0, 0, CUE_CUT});
     Frame();
     ASSERT_EQ(ApproachCueNow(g_aircraft, g_flying), CUE_CUT);
     EXPECT_TRUE(ShowsAt("CUT: press 1", 330, 200));
     EXPECT_FALSE(Shows("FLARE: hold Down"));
+}
+
+// An ordinary launch at 60 percent dips fast towards the ground with the
+// engine on, straight down the runway: that is no approach, and the cue says
+// nothing of a cut there.
+struct TrainerLaunch : AidFrames {
+    void SetUp() override
+    {
+        AidFrames::SetUp();
+        UseSmallFramebuffer();
+        FlyDeliveredOnTheField();
+    }
+};
+
+TEST_F(TrainerLaunch, SaysNoCutOnTheDescentAfterALaunchAtSixtyPercent)
+{
+    Press('T');
+    Fly({'L'});
+    Press('3');
+    bool fastDescent = false, cut = false;
+    for (int frame = 0; frame < 10 * FPS && g_flying; frame++) {
+        Fly();
+        const Vector3& p = g_aircraft.position;
+        float height = p.y - DrawnGroundHeight(g_heightMap, p.x, p.z), sink = -g_aircraft.velocity.y;
+        fastDescent = fastDescent || (g_aircraft.speed > 33 && sink > 0 && height <= 5 * sink);
+        cut = cut || ApproachCueNow(g_aircraft, g_flying) == CUE_CUT;
+    }
+    EXPECT_TRUE(fastDescent) << "the launch's dip, fast and near the ground, as a final would be";
+    EXPECT_FALSE(cut);
 }
 
 } // namespace
