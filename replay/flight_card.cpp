@@ -123,6 +123,8 @@ int ShowFlightCard(const char* path)
     char check[16];
     snprintf(check, sizeof check, "%08x", flight.terrainCheck);
     PrintLine("ground", "the " + flight.site + ", terrain check " + check);
+    if (flight.ghostShown)
+        PrintLine("ghost", "shown: the best race's ghost flew beside it");
 
     RacePlaces places = WorkingRacePlaces(); // before the card's own are restored
     bool flies = PrepareReFlight(path, flight, &problem);

@@ -24,12 +24,16 @@ static const char END_MARK[4] = {'E', 'N', 'D', '.'};
 // Format 5 ends the start state with the site's places; every earlier one
 // was flown at the delivered field's places, whose words are all zero too.
 // Format 6 names the pilot after the site; before it there is no name.
-static const uint16_t FORMAT_VERSION = 6;
+// Format 7 says after the name what was shown beside the flight (the ghost):
+// nothing of the flight, only of what the pilot saw of it.
+static const uint16_t FORMAT_VERSION = 7;
 static const uint16_t FORMAT_BEFORE_SITES = 1;
 static const uint16_t FORMAT_BEFORE_WEATHER = 2;
 static const uint16_t FORMAT_WITH_STRETCHES = 4;
 static const uint16_t FORMAT_BEFORE_PLACES = 4;
 static const uint16_t FORMAT_BEFORE_PILOT = 5;
+static const uint16_t FORMAT_BEFORE_SHOWN = 6;
+static const uint8_t SHOWN_GHOST = 0x01; // the shown byte's one bit
 static const size_t WEATHER_WORDS = (sizeof(Weather) + sizeof(AirState)) / 4;
 static const size_t PLACES_WORDS = sizeof(SiteLayout) / 4;
 
@@ -197,7 +201,11 @@ std::vector<uint8_t> EncodeFlightRecording(const FlightRecording& recording)
 std::vector<uint8_t> EncodeFlightRecording(const FlightRecording& recording, const EncodedFrames& frames)
 {
     std::vector<uint8_t> out;
-    out.reserve(64 + recording.startState.size() * 4 + frames.bytes.size() + 8);
+    // Reserved whole, texts and all: a file outgrowing its reserve by a byte
+    // would take twice its size while it is written.
+    const size_t FIXED_BYTES = 64;
+    out.reserve(FIXED_BYTES + recording.programVersion.size() + recording.site.size() + recording.pilot.size() +
+                recording.verdict.size() + recording.startState.size() * 4 + frames.bytes.size());
     PutBytes(out, FLIGHT_FILE_MAGIC, sizeof FLIGHT_FILE_MAGIC);
     PutU16(out, FORMAT_VERSION);
     PutText(out, recording.programVersion, MAX_VERSION_LENGTH);
@@ -206,6 +214,7 @@ std::vector<uint8_t> EncodeFlightRecording(const FlightRecording& recording, con
     PutU32(out, recording.terrainCheck);
     PutText(out, recording.site, MAX_SITE_LENGTH);
     PutText(out, recording.pilot, MAX_PILOT_LENGTH);
+    PutU8(out, recording.ghostShown ? SHOWN_GHOST : 0);
     PutU32(out, (uint32_t)recording.startState.size());
     for (uint32_t word : recording.startState)
         PutU32(out, word);
@@ -393,6 +402,12 @@ bool DecodeFlightRecording(const uint8_t* data, size_t size, FlightRecording* re
     if (version > FORMAT_BEFORE_PILOT && !TakeText(reader, &recording->pilot, MAX_PILOT_LENGTH, &badText, ANY_BYTES))
         return Fail(problem, badText ? "its pilot's name is longer than " + std::to_string(MAX_PILOT_LENGTH) + " bytes"
                                      : "ends inside its header");
+    uint8_t shown = 0;
+    if (version > FORMAT_BEFORE_SHOWN && !TakeU8(reader, &shown))
+        return Fail(problem, "ends inside its header");
+    if (shown & ~SHOWN_GHOST)
+        return Fail(problem, "it says something was shown that this Zephyr does not know of");
+    recording->ghostShown = shown & SHOWN_GHOST;
     if (!TakeU32(reader, &stateWords))
         return Fail(problem, "ends inside its header");
     if (raceMode > GAME_MODE_COURSE)

@@ -32,7 +32,8 @@ struct FlightRecording {
     float fullThrust;                 // lb, from the settings file
     uint32_t terrainCheck;            // Fnv1a of the height map flown over
     std::string site = DELIVERED_SITE; // the site flown at; DELIVERED_SITE in a recording of format 1
-    std::string pilot;                // the pilot's name (zephyr.conf), any bytes; empty before format 4
+    std::string pilot;                // the pilot's name (zephyr.conf), any bytes; empty before format 6
+    bool ghostShown = false;          // the best race's ghost was drawn in some frame; not known before format 7
     std::vector<uint32_t> startState; // the flight state words before the first frame
     std::string verdict;              // as the screen showed it, or FLIGHT_RELAUNCHED / FLIGHT_QUIT
     float finalPosition[3];           // ft, the aircraft's position after the last frame

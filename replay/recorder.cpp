@@ -37,6 +37,7 @@ static void BeginFlight()
     s_flight.fullThrust = g_fullThrust;
     s_flight.site = WorkingSiteName();
     s_flight.pilot = s_pilot;
+    s_flight.ghostShown = false;
     s_flight.startState = s_beforeFrame;
     s_frames = EncodedFrames();
     s_recording = true;
@@ -138,6 +139,7 @@ void FinishRecordingFrame(const FrameFindings& findings)
         return;
     KeepFrame(findings);
     s_lastPosition = g_aircraft.position;
+    s_flight.ghostShown = s_flight.ghostShown || ShownGhost();
     // The lap times' own memory forgets a race at R, before the recorder hears of it.
     while (s_lapsCounted < (int)g_laps && s_lapsCounted < (int)RACE_LAPS)
         s_splits[s_lapsCounted++] = g_raceElapsed;

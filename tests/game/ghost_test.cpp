@@ -1,7 +1,7 @@
 // The ghost of the best race: made by flying the best race's recording again,
 // it is where that flight's model was at each race time, frame by frame; it
-// is drawn only with B on; and the flight beside it stays bit for bit what it
-// is without it.
+// is drawn only with B on; and the flight beside it, and its recording but
+// for saying so, stay bit for bit what they are without it.
 #include <cmath>
 #include <cstring>
 
@@ -37,7 +37,9 @@ struct Ghost : GameFrames {
     {
         ASSERT_TRUE(RestoreFlightState(race.startState));
         for (size_t i = 0; i < race.frames.size(); ++i) {
+            StartRecordingFrame();
             found->push_back(PlayRecordedFrame(race.frames[i], drawn(i)));
+            FinishRecordingFrame(found->back());
             states->emplace_back();
             SaveFlightState(&states->back());
             ASSERT_EQ(race.frames[i].stateCheck, AircraftCheck()) << "frame " << i + 1;
@@ -149,8 +151,16 @@ TEST_F(Ghost, TheFlightIsBitForBitTheSameWithTheGhostOn)
     std::vector<FrameFindings> foundOff, foundOn;
     g_aids.ghost = false;
     FlyRace(drawn, &off, &foundOff);
+    ASSERT_NE(nullptr, LastFlight());
+    FlightRecording recordedOff = *LastFlight();
     g_aids.ghost = true;
     FlyRace(drawn, &on, &foundOn);
+    FlightRecording recordedOn = *LastFlight();
+    // Its recording says the ghost was shown, and nothing else is other.
+    EXPECT_FALSE(recordedOff.ghostShown);
+    EXPECT_TRUE(recordedOn.ghostShown);
+    recordedOn.ghostShown = false;
+    EXPECT_EQ(EncodeFlightRecording(recordedOff), EncodeFlightRecording(recordedOn));
     ASSERT_EQ(off.size(), on.size());
     for (size_t i = 0; i < off.size(); ++i) {
         ASSERT_EQ(off[i], on[i]) << "frame " << i + 1;

@@ -45,7 +45,7 @@ TEST_F(FlightCard, SaysWhatTheRecordingHoldsAndVerifiesOnlyWhatReFliesToItsResul
          {"Flight card of 2026-05-17_14-03-09_race-lap.zflight", "flown      2026-05-17 14:03:09 (from its name)",
           "mode       pylon race", "ended      CRASH! -- Airspeed too high", "settings   full thrust 0.625 lb",
           "verifies   yes: flown again over this folder's ground it ends as recorded, every frame the same"},
-         {}},
+         {"ghost "}},
         // A name with a terminal's escapes in it, and bytes that are no text, shown harmless.
         {"named.zflight", [] { return Edited("race-lap.zflight", [](FlightRecording& f) {
              f.pilot = "Ann \x1b]0;owned\x07 L\xc3\xa9" "e \xff";
@@ -67,6 +67,9 @@ TEST_F(FlightCard, SaysWhatTheRecordingHoldsAndVerifiesOnlyWhatReFliesToItsResul
         {"elsewhere.zflight", [] { return Edited("race-lap.zflight", [](FlightRecording& f) { f.terrainCheck ^= 1; }); }, 1,
          {"verifies   no: elsewhere.zflight was flown at the field, over other ground than this folder's (the field): "
           "zephyr --site field --replay FILE flies it there"}, {"yes"}},
+        {"with-the-ghost.zflight", [] { return Edited("race-lap.zflight", [](FlightRecording& f) { f.ghostShown = true; }); }, 0,
+         {"ghost      shown: the best race's ghost flew beside it",
+          "verifies   yes: flown again over this folder's ground it ends as recorded, every frame the same"}, {}},
         // Edits the re-flight alone cannot see, held to what every race is.
         {"nine-laps.zflight", [] { return Edited("race-lap.zflight", [](FlightRecording& f) {
              EXPECT_TRUE(RestoreFlightState(f.startState));

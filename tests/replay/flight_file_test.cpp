@@ -175,7 +175,8 @@ static const size_t VERSION_AT = 8;
 static const size_t RACE_MODE_AT = 8 + 2 + 1 + 5;
 static const size_t SITE_AT = RACE_MODE_AT + 1 + 4 + 4;
 static const size_t PILOT_AT = SITE_AT + 1 + 5;
-static const size_t STATE_WORDS_AT = PILOT_AT + 1 + 13;
+static const size_t SHOWN_AT = PILOT_AT + 1 + 13;
+static const size_t STATE_WORDS_AT = SHOWN_AT + 1;
 static const size_t FRAME_COUNT_AT = STATE_WORDS_AT + 4 + 4 * 4;
 
 static void PutU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
@@ -197,8 +198,9 @@ static const Damage DAMAGES[] = {
     {"wrong magic", [](std::vector<uint8_t>& b) { b[0] = 'X'; }, "not a Zephyr flight recording"},
     {"a BMP file", [](std::vector<uint8_t>& b) { b.assign({'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0}); },
      "not a Zephyr flight recording"},
-    {"wrong version", [](std::vector<uint8_t>& b) { b[VERSION_AT] = 7; },
-     "recording format 7, this Zephyr reads formats 1 to 6"},
+    {"wrong version", [](std::vector<uint8_t>& b) { b[VERSION_AT] = 8; },
+     "recording format 8, this Zephyr reads formats 1 to 7"},
+    {"shown what is not known", [](std::vector<uint8_t>& b) { b[SHOWN_AT] = 0x02; }, "something was shown"},
     {"format 0", [](std::vector<uint8_t>& b) { b[VERSION_AT] = 0; }, "recording format 0"},
     {"pilot's name too long", [](std::vector<uint8_t>& b) { b[PILOT_AT] = 33; }, "pilot's name is longer than 32 bytes"},
     {"pilot's name beyond the file", [](std::vector<uint8_t>& b) { b.resize(PILOT_AT + 4); }, "ends inside its header"},
@@ -240,10 +242,14 @@ TEST(FlightFile, RefusesDamagedFilesWithTheirReason)
 
 // The file of a format before the pilot's name (4 or earlier), made from
 // today's by taking the name out.
-static std::vector<uint8_t> WithoutPilot(const FlightRecording& recording, uint8_t format)
+// The recording's bytes as an earlier format wrote them: before format 7
+// without the shown byte, before format 6 without the pilot's name too.
+static std::vector<uint8_t> InFormerFormat(const FlightRecording& recording, uint8_t format)
 {
     std::vector<uint8_t> bytes = EncodeFlightRecording(recording);
-    bytes.erase(bytes.begin() + PILOT_AT, bytes.begin() + PILOT_AT + 1 + bytes[PILOT_AT]);
+    bytes.erase(bytes.begin() + SHOWN_AT);
+    if (format < 6)
+        bytes.erase(bytes.begin() + PILOT_AT, bytes.begin() + PILOT_AT + 1 + bytes[PILOT_AT]);
     bytes[VERSION_AT] = format;
     uint32_t crc = Crc32(bytes.data(), bytes.size() - 4);
     for (int i = 0; i < 4; ++i)
@@ -255,7 +261,7 @@ static std::vector<uint8_t> WithoutPilot(const FlightRecording& recording, uint8
 // earlier format the same byte is a joystick message of no known kind.
 TEST(FlightFile, AnEarlierFormatHoldsNoPausedStretch)
 {
-    std::vector<uint8_t> bytes = WithoutPilot(SampleRecording(), 3);
+    std::vector<uint8_t> bytes = InFormerFormat(SampleRecording(), 3);
     FlightRecording read;
     std::string problem;
     EXPECT_FALSE(DecodeFlightRecording(bytes.data(), bytes.size(), &read, &problem));
@@ -352,7 +358,7 @@ TEST(FlightFile, ThePilotsNameReadsBackInAnyBytes)
         EXPECT_EQ(written.verdict, read.verdict);
     }
     written = SampleRecording();
-    std::vector<uint8_t> former = WithoutPilot(written, 5);
+    std::vector<uint8_t> former = InFormerFormat(written, 5);
     FlightRecording read;
     std::string problem;
     ASSERT_TRUE(DecodeFlightRecording(former.data(), former.size(), &read, &problem)) << problem;
@@ -360,6 +366,23 @@ TEST(FlightFile, ThePilotsNameReadsBackInAnyBytes)
     EXPECT_EQ(written.site, read.site);
     EXPECT_EQ(written.startState, read.startState);
     EXPECT_EQ(written.frames.size(), read.frames.size());
+}
+
+// Whether the ghost was shown reads back as written; a recording from
+// before format 7 does not say, and reads as not shown.
+TEST(FlightFile, WhetherTheGhostWasShownReadsBack)
+{
+    FlightRecording written = SampleRecording();
+    written.ghostShown = true;
+    for (uint8_t format : {7, 6}) {
+        std::vector<uint8_t> bytes = format == 7 ? EncodeFlightRecording(written) : InFormerFormat(written, format);
+        FlightRecording read;
+        std::string problem;
+        ASSERT_TRUE(DecodeFlightRecording(bytes.data(), bytes.size(), &read, &problem)) << problem;
+        EXPECT_EQ(format == 7, read.ghostShown) << (int)format;
+        EXPECT_EQ(written.pilot, read.pilot);
+        EXPECT_EQ(written.startState, read.startState);
+    }
 }
 
 // A recording from before the weather (format 2, and format 1 before it)
@@ -377,7 +400,7 @@ TEST(FlightFile, AFormerRecordingFliesInCalmAirAtTheDeliveredPlaces)
     FlightRecording written = SampleWithoutStretches();
     for (const auto& former : FORMERS) {
         SCOPED_TRACE("format " + std::to_string(former.version));
-        std::vector<uint8_t> bytes = WithoutPilot(written, former.version);
+        std::vector<uint8_t> bytes = InFormerFormat(written, former.version);
         FlightRecording read;
         std::string problem;
         ASSERT_TRUE(DecodeFlightRecording(bytes.data(), bytes.size(), &read, &problem)) << problem;
