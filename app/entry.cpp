@@ -71,6 +71,8 @@ void RunLoopFrame()
         ToggleSound();
     if (!menu.site.empty())
         RememberSite(menu.site);
+    if (menu.pilotNamed)
+        RememberPilot(menu.pilot);
     if (ReplayShowing())
         return; // a recording chosen in the menu: its frames come from the next pass
     StartRecordingFrame();

@@ -15,6 +15,8 @@
 // write is said once, not again every frame.
 static Preferences s_written;
 static std::string s_chosenSite;
+static bool s_pilotNamed; // in the menu, since start-up
+static std::string s_namedPilot;
 
 void TakePreferences()
 {
@@ -35,6 +37,7 @@ void TakePreferences()
     s_written = read;
     const char* site = getenv("ZEPHYR_SITE");
     s_chosenSite = site ? site : "";
+    s_pilotNamed = false;
 }
 
 void RememberChoices()
@@ -51,6 +54,8 @@ void RememberChoices()
     now.sound = g_soundChosen;
     if (!s_chosenSite.empty())
         now.site = s_chosenSite;
+    if (s_pilotNamed)
+        now.pilot = s_namedPilot;
     if (SamePreferences(now, s_written))
         return;
     WritePreferences(now);
@@ -58,3 +63,9 @@ void RememberChoices()
 }
 
 void RememberSite(const std::string& site) { s_chosenSite = site; }
+
+void RememberPilot(const std::string& name)
+{
+    s_pilotNamed = true;
+    s_namedPilot = name;
+}

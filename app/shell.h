@@ -44,6 +44,8 @@ void TakePreferences();
 void RememberChoices();
 // A site chosen in the menu: remembered for the next start.
 void RememberSite(const std::string& site);
+// A pilot's name kept in the menu (empty for none): remembered from now on.
+void RememberPilot(const std::string& name);
 
 // ---- The sound: the record each drawn frame hands over, made from what the
 // frame found, and the pilot's switch.

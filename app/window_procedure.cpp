@@ -23,8 +23,9 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t id, uintptr_t wParam, intp
     case MSG_KEYDOWN:
         if (wParam == (uintptr_t)KeyCode(KEY_QUIT))
             PostQuit(0);
-        // A switch, not a held key: one press, one change, however long it is held.
-        if (wParam == (uintptr_t)KeyCode(KEY_SOUND) && !(lParam & KEY_WAS_DOWN))
+        // A switch, not a held key: one press, one change, however long it is
+        // held; while the menu takes a typed name, M is a letter of it.
+        if (wParam == (uintptr_t)KeyCode(KEY_SOUND) && !(lParam & KEY_WAS_DOWN) && !MenuTakesTyping())
             ToggleSound();
         break;
     case MSG_LBUTTONDOWN:

@@ -24,6 +24,8 @@ struct MenuRequests {
     const HeldKeys* keys; // the keys the frame sees instead of the keyboard's; null while closed
     bool switchSound;     // switch the sound, as M does
     std::string site;     // a site chosen in the menu, for zephyr.conf; empty for none
+    bool pilotNamed;      // a pilot's name was kept in the menu, for zephyr.conf
+    std::string pilot;    // that name; empty for none
 };
 
 // Main loop, before each live frame (never during a replay): Tab and the
@@ -38,6 +40,8 @@ void NoteMenuDevice(uint32_t id, uintptr_t wParam, intptr_t lParam);
 // over the scene while it is open, leaving the GL state as it found it.
 void DrawMenu();
 bool MenuOpen();
+// The pilot's name is being typed in the menu: every key but Escape is its.
+bool MenuTakesTyping();
 // Closed, on its first page, with nothing pending, as at program start.
 void ForgetMenu();
 

@@ -15,7 +15,7 @@ MenuRecord g_menu;
 
 // Left and right are back and choose on the menu's own pages; the controls
 // page also sets a rate or an expo by them.
-enum MenuMove { MOVE_UP, MOVE_DOWN, MOVE_CHOOSE, MOVE_BACK, MOVE_TOGGLE, MOVE_LEFT, MOVE_RIGHT };
+enum MenuMove { MOVE_UP, MOVE_DOWN, MOVE_CHOOSE, MOVE_BACK, MOVE_TOGGLE, MOVE_LEFT, MOVE_RIGHT, MOVE_ERASE };
 
 static std::vector<MenuMove> s_moves; // steps that came since the last frame, in order
 
@@ -26,6 +26,7 @@ static const struct {
 } MENU_KEYS[] = {
     {VKEY_UP, MOVE_UP},         {VKEY_DOWN, MOVE_DOWN},  {VKEY_RETURN, MOVE_CHOOSE},
     {VKEY_RIGHT, MOVE_RIGHT},   {VKEY_LEFT, MOVE_LEFT},  {VKEY_TAB, MOVE_TOGGLE},
+    {VKEY_BACK, MOVE_ERASE},
 };
 static const int MENU_KEY_COUNT = sizeof MENU_KEYS / sizeof MENU_KEYS[0];
 static bool s_menuKeyHeld[MENU_KEY_COUNT];
@@ -200,6 +201,7 @@ static void Choose(const MenuEntry& entry, MenuRequests* requests)
         StartMode(entry.value);
         g_menu.open = false;
         break;
+    case ACTION_PILOT: StartTypingName(); break;
     case ACTION_BACK: GoBack(); break;
     case ACTION_NONE: break;
     }
@@ -220,8 +222,22 @@ static void StepControlsPage(const std::vector<MenuMove>& moves)
     UpdateControlsPage(input);
 }
 
+// While the name is typed, Backspace and Enter are the typing's; Right,
+// with no cursor to move, is nothing; any other step leaves the row and
+// gives the typing up, then is taken as ever.
 static void Move(MenuMove move, MenuRequests* requests)
 {
+    if (g_menu.typingName) {
+        if (move == MOVE_ERASE)
+            g_menu.typedName = NameErased(g_menu.typedName);
+        else if (move == MOVE_CHOOSE)
+            KeepTypedName(requests);
+        if (move == MOVE_ERASE || move == MOVE_CHOOSE || move == MOVE_RIGHT)
+            return;
+        StopTypingName();
+    }
+    if (move == MOVE_ERASE)
+        return;
     if (move == MOVE_TOGGLE) {
         CloseControlsPage();
         if (g_menu.open)
@@ -262,8 +278,10 @@ static void SetFrameKeys()
 
 MenuRequests UpdateMenu(const MenuSurroundings& surroundings)
 {
-    MenuRequests requests = {nullptr, false, ""};
+    MenuRequests requests = {nullptr, false, "", false, ""};
     g_menu.surroundings = surroundings;
+    if (g_menu.typingName)
+        TakeTypedName();
     for (int i = 0; i < MENU_KEY_COUNT; i++)
         if (PressedNow(IsKeyDown(MENU_KEYS[i].key), &s_menuKeyHeld[i]) && (g_menu.open || MENU_KEYS[i].move == MOVE_TOGGLE))
             s_moves.push_back(MENU_KEYS[i].move);
@@ -287,6 +305,7 @@ MenuRequests UpdateMenu(const MenuSurroundings& surroundings)
 
 void ForgetMenu()
 {
+    StopTypingName();
     CloseControlsPage();
     g_menu = MenuRecord();
     s_moves.clear();

@@ -18,6 +18,7 @@ enum EntryAction {
     ACTION_SITE,  // chooses site `value` of the site page for the next start
     ACTION_CONTROLS, // opens the controls page (radio/), which the menu then shows and steps
     ACTION_MODE,  // a new flight in mode `value`: 0 free flight, 1 the race, MODE_LESSON + n lesson n
+    ACTION_PILOT, // the pilot's name is typed on the row
     ACTION_BACK,  // the page before, or out of the menu from the first
     ACTION_NONE,  // a line to read
 };
@@ -41,6 +42,8 @@ struct MenuRecord {
     std::vector<std::string> sites;   // the site page's sites, read as it opens
     std::string flownSite;            // the working folder's site
     std::string chosenSite;           // chosen in the menu for the next start; empty for none
+    bool typingName;                  // the pilot's row takes what is typed
+    std::string typedName;            // the name typed so far, UTF-8
 };
 extern MenuRecord g_menu;
 
@@ -58,3 +61,21 @@ const char* ModeName();
 std::vector<std::string> ListSites();
 // "2026-05-17 14:03  crash, nose too low" from a recording's file name.
 std::string FlightEntryName(const std::string& path);
+
+// ---- The pilot's name, typed on its row ----------------------------------------
+// The name with the typed text added: each whole UTF-8 character that is no
+// control character and still fits in MAX_PILOT_LENGTH bytes; the rest dropped.
+std::string NameWithTyped(const std::string& name, const std::string& typed);
+// The name without its last character, all of that character's bytes.
+std::string NameErased(const std::string& name);
+// The name in the menu's font (Windows-1252): '?' for a character it has no glyph for.
+std::string ShownName(const std::string& name);
+// "Pilot: NAME", or the name being typed with a cursor after it.
+std::string PilotLabel();
+// The row chosen: typing starts from the name every recording carries now.
+void StartTypingName();
+void TakeTypedName(); // what was typed since the last frame, into the name
+// Enter: the name every flight recorded from now on carries, asked of
+// zephyr.conf in *requests; anything else gives the typing up.
+void KeepTypedName(MenuRequests* requests);
+void StopTypingName();

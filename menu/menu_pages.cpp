@@ -39,6 +39,7 @@ static void MainEntries(std::vector<MenuEntry>* entries)
     entries->push_back({"Site", "", ACTION_PAGE, PAGE_SITE});
     entries->push_back({"Controls", "", ACTION_CONTROLS, 0});
     entries->push_back({"Keys", "", ACTION_PAGE, PAGE_KEYS});
+    entries->push_back({PilotLabel(), "", ACTION_PILOT, 0});
 }
 
 static void AidEntries(std::vector<MenuEntry>* entries)

@@ -61,6 +61,7 @@ typedef intptr_t (*WindowProcedure)(WindowHandle window, uint32_t id, uintptr_t 
 
 // ---- Virtual-key codes polled by the controls ----------------------------
 enum : int {
+    VKEY_BACK = 0x08, // Backspace
     VKEY_TAB = 0x09,
     VKEY_RETURN = 0x0D, // Return of the main keyboard, or Enter of the keypad
     VKEY_ESCAPE = 0x1B,
@@ -180,6 +181,10 @@ void CloseSoundOutput();
 
 // Keys, polled: true while the key is down and our window has the keyboard focus.
 bool IsKeyDown(int virtualKey);
+// Typed text: while watched, the characters our window is typed (UTF-8, as the
+// keyboard's layout and any input method make them) are kept for TakeTypedText.
+void WatchTypedText(bool watch);
+std::string TakeTypedText(); // those kept since the last call, in order; none while not watched
 
 // Milliseconds since the program started, on a monotonic clock; wraps after 49.7 days.
 uint32_t ReadMilliseconds();

@@ -79,6 +79,7 @@ static void EndFlight(const char* verdict)
 }
 
 void SetRecordedPilot(const std::string& name) { s_pilot = name; }
+const std::string& RecordedPilot() { return s_pilot; }
 
 std::string FlightVerdict(const FrameFindings& findings)
 {

@@ -25,6 +25,7 @@ bool RecordingFlight();      // a flight is in progress and being recorded
 void EndRecordedFlight();
 // The pilot's name that every flight recorded from now on carries (start-up, from zephyr.conf).
 void SetRecordedPilot(const std::string& name);
+const std::string& RecordedPilot();
 // The flight that ended last, kept for W; null before any has.
 const FlightRecording* LastFlight();
 // The verdict a recording keeps for the frame that ended its flight: the one

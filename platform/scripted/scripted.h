@@ -43,6 +43,9 @@ void OnFrameSwapped(std::function<void()> hook);
 
 void HoldKey(int virtualKey, bool held);
 void ReleaseAllKeys();
+// Text typed at the keyboard, as any bytes: kept for TakeTypedText only while watched.
+void TypeText(const std::string& text);
+bool ScriptedTextWatched();
 void SetClockMilliseconds(uint32_t milliseconds);
 
 void InjectMessage(const WindowMessage& message); // appended to the queue

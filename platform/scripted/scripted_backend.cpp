@@ -35,6 +35,8 @@ static std::function<void(const ShownMessageBox&)> s_boxHook;
 static std::function<void()> s_swapHook;
 
 static std::set<int> s_heldKeys;
+static bool s_textWatched;
+static std::string s_typed;
 static uint32_t s_clock;
 static std::deque<WindowMessage> s_queue;
 static ScriptedFailures s_failures;
@@ -59,6 +61,8 @@ void ResetScriptedPlatform()
     s_boxHook = nullptr;
     s_swapHook = nullptr;
     s_heldKeys.clear();
+    s_textWatched = false;
+    s_typed.clear();
     s_clock = 0;
     s_queue.clear();
     s_failures = ScriptedFailures();
@@ -87,6 +91,12 @@ void HoldKey(int virtualKey, bool held)
         s_heldKeys.erase(virtualKey);
 }
 void ReleaseAllKeys() { s_heldKeys.clear(); }
+void TypeText(const std::string& text)
+{
+    if (s_textWatched)
+        s_typed += text;
+}
+bool ScriptedTextWatched() { return s_textWatched; }
 void SetClockMilliseconds(uint32_t milliseconds) { s_clock = milliseconds; }
 void InjectMessage(const WindowMessage& message) { s_queue.push_back(message); }
 int PendingMessageCount() { return (int)s_queue.size(); }
@@ -252,6 +262,19 @@ void SwapFrameBuffers(DeviceContextHandle)
 }
 
 bool IsDeviceKeyDown(int virtualKey) { return s_heldKeys.count(virtualKey) != 0; }
+
+void WatchTypedText(bool watch)
+{
+    s_textWatched = watch;
+    s_typed.clear();
+}
+
+std::string TakeTypedText()
+{
+    std::string typed;
+    typed.swap(s_typed);
+    return typed;
+}
 uint32_t ReadDeviceMilliseconds() { return s_clock; }
 
 bool CaptureJoystick(WindowHandle window)

@@ -10,6 +10,9 @@ static std::deque<WindowMessage> s_queue; // SDL events as messages, and posted 
 // Whether the stop signal has been turned into a close of the window yet.
 static bool s_stopDelivered;
 
+static bool s_textWatched;
+static std::string s_typed; // text typed since the last TakeTypedText
+
 // The keys the program uses besides the letters, which follow the keyboard
 // layout as Win32's do. Key events are matched by key, the polled state by
 // place: digits are those of the main keyboard; + and - are down on the main
@@ -20,6 +23,7 @@ struct KeyPlace {
     SDL_Scancode scancode;
 };
 static const KeyPlace KEYS[] = {
+    {VKEY_BACK, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE},
     {VKEY_TAB, SDLK_TAB, SDL_SCANCODE_TAB},
     {VKEY_RETURN, SDLK_RETURN, SDL_SCANCODE_RETURN},
     {VKEY_RETURN, SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER},
@@ -102,6 +106,10 @@ static void TranslateEvent(const SDL_Event& event)
             if (virtualKey)
                 Enqueue(MSG_KEYDOWN, (uintptr_t)virtualKey, event.key.repeat ? KEY_WAS_DOWN : 0);
         }
+        break;
+    case SDL_TEXTINPUT:
+        if (ours && event.text.windowID == ourId && s_textWatched)
+            s_typed += event.text.text;
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (ours && event.button.windowID == ourId && event.button.button == SDL_BUTTON_LEFT)
@@ -196,3 +204,22 @@ bool IsDeviceKeyDown(int virtualKey)
 }
 
 uint32_t ReadDeviceMilliseconds() { return SDL_GetTicks(); }
+
+// SDL sends text only between these, which also show an input method's
+// window where the desktop has one.
+void WatchTypedText(bool watch)
+{
+    if (watch && !s_textWatched)
+        SDL_StartTextInput();
+    if (!watch && s_textWatched)
+        SDL_StopTextInput();
+    s_textWatched = watch;
+    s_typed.clear();
+}
+
+std::string TakeTypedText()
+{
+    std::string typed;
+    typed.swap(s_typed);
+    return typed;
+}

@@ -1,6 +1,6 @@
 #!/bin/bash
-# The menu on the real binary: Tab opens it over the waiting model, Enter
-# opens its aids page, Down twice and Enter switch the shadow on, which
+# The menu on the real binary: Tab opens it over the waiting model, a
+# pilot's name typed on its row is kept in zephyr.conf, Enter opens its aids page, Down twice and Enter switch the shadow on, which
 # zephyr.conf then remembers; Tab closes it, and S, the shadow's own key,
 # switches the same setting back off. With ZEPHYR_SCREENSHOT_DIR set it also
 # keeps a picture of each page there (menu-NAME.png) for the README.
@@ -57,6 +57,20 @@ e2e_wait_flying_pace 30 || e2e_fail "no frame rate of ten or more in the title"
 
 press_until Tab "$TITLE_AREA" text opened
 e2e_keep_picture "$shots/opened.ppm" menu
+# The pilot's row, two up from the first entry: a name typed there (M and S
+# in it, the sound's and the shadow's keys, which stay letters) and kept
+# with Return is in zephyr.conf; then down twice, round to the first entry.
+e2e_hold_key Up 0.3
+e2e_hold_key Up 0.3
+e2e_hold_key Return 0.3
+e2e_xdotool windowfocus "$(e2e_program_window)" type --delay 40 "Mas" || e2e_fail "the name could not be typed"
+e2e_key_down Return || e2e_fail "Return could not be pressed"
+wait_conf "pilot = Mas"
+e2e_key_up Return
+grep -qx "shadow = off" "$CONF" && grep -qx "sound = on" "$CONF" ||
+    e2e_fail "a letter of the name switched something: $(cat "$CONF")"
+e2e_hold_key Down 0.3
+e2e_hold_key Down 0.3
 press_until Return "$LONG_TITLE_AREA" text aids
 press_until Down "$CLOSE_UP_STATE" clear on-close-up   # the chosen entry is yellow, not white
 press_until Down "$SHADOW_STATE" clear on-shadow

@@ -608,4 +608,193 @@ TEST_F(MenuPilot, ARecordedFlightIsWatchedFromTheMenuOnceNoneIsBeingRecorded)
     EXPECT_TRUE(refusedWithoutReplay);
 }
 
+// ---- The pilot's name, typed on its row ------------------------------------
+
+// One step at the pilot's row: text typed, or a key pressed and let go.
+struct Typing {
+    std::string text;
+    int key;
+};
+Typing Typed(const std::string& text) { return {text, 0}; }
+Typing Pressed(int key) { return {"", key}; }
+
+struct NameCase {
+    const char* what;
+    const char* before;        // the name every recording carries as the row is chosen
+    std::vector<Typing> steps; // after Enter on the row
+    bool kept;                 // a name was kept, for zephyr.conf
+    std::string after;         // the name recordings carry afterwards
+};
+
+struct MenuName : ::testing::Test {
+    MenuRequests asked = {};
+    void SetUp() override { ResetProgramState(); }
+    void TearDown() override { ResetProgramState(); }
+    // One pass of the menu as the main loop makes it; a kept name is remembered.
+    void Update()
+    {
+        MenuRequests requests = UpdateMenu({true, nullptr});
+        if (requests.pilotNamed)
+            asked = requests;
+    }
+    void Press(int key)
+    {
+        HoldKey(key, true);
+        Update();
+        ReleaseAllKeys();
+        Update();
+    }
+    int PilotRow()
+    {
+        std::vector<MenuEntry> entries = PageEntries();
+        for (int i = 0; i < (int)entries.size(); i++)
+            if (entries[i].action == ACTION_PILOT)
+                return i;
+        return -1;
+    }
+};
+
+// Typed text goes into the name a whole character at a time by zephyr.conf's
+// own rule (32 bytes at most, no control character, any language); Backspace
+// takes back a whole character; Enter keeps the name, and Tab or a step off
+// the row gives it up with the name as it was.
+TEST_F(MenuName, TheNameIsTypedByTheRuleTheFileReadsItBy)
+{
+    const std::string x31(31, 'x'), x32(32, 'x');
+    const NameCase cases[] = {
+        {"typed", "", {Typed("Ann"), Pressed(VKEY_RETURN)}, true, "Ann"},
+        {"from the name there", "Bob", {Typed("by"), Pressed(VKEY_RETURN)}, true, "Bobby"},
+        {"any language", "", {Typed("Zo\xc3\xab "), Typed("\xe9\xa3\x9e\xf0\x9f\x9b\xa9"), Pressed(VKEY_RETURN)},
+         true, "Zo\xc3\xab \xe9\xa3\x9e\xf0\x9f\x9b\xa9"},
+        {"too long", "", {Typed(std::string(40, 'x')), Pressed(VKEY_RETURN)}, true, x32},
+        {"a character that no longer fits whole", "", {Typed(x31 + "\xc3\xa9" + "y"), Pressed(VKEY_RETURN)},
+         true, x31 + "y"},
+        {"control bytes", "", {Typed("a\tb\x1b" "c\x7f\r\n"), Typed("\xc2\x85" "d\xff\xc3"), Pressed(VKEY_RETURN)},
+         true, "abcd"},
+        {"backspace over a 2-byte character", "", {Typed("Zo\xc3\xa9"), Pressed(VKEY_BACK), Pressed(VKEY_RETURN)},
+         true, "Zo"},
+        {"backspace over a 4-byte one and past the start", "A",
+         {Typed("\xf0\x9f\x9b\xa9"), Pressed(VKEY_BACK), Pressed(VKEY_BACK), Pressed(VKEY_BACK), Pressed(VKEY_RETURN)},
+         true, ""},
+        {"spaces at the ends", "", {Typed("  Al Bo  "), Pressed(VKEY_RETURN)}, true, "Al Bo"},
+        {"Right moves nothing", "", {Typed("Cy"), Pressed(VKEY_RIGHT), Pressed(VKEY_RETURN)}, true, "Cy"},
+        {"given up by Tab", "Bob", {Typed("Eve"), Pressed(VKEY_TAB), Typed("Z"), Pressed(VKEY_RETURN)}, false, "Bob"},
+        {"given up by leaving the row", "Bob", {Typed("Eve"), Pressed(VKEY_DOWN), Typed("Z")}, false, "Bob"},
+        {"given up by Left", "Bob", {Typed("Eve"), Pressed(VKEY_LEFT), Typed("Z")}, false, "Bob"},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetProgramState();
+        asked = {};
+        SetRecordedPilot(c.before);
+        Press(VKEY_TAB);
+        ASSERT_TRUE(MenuOpen());
+        g_menu.selected = PilotRow();
+        ASSERT_GE(g_menu.selected, 0);
+        EXPECT_EQ("Pilot: " + (c.before[0] ? std::string(c.before) : std::string("(none)")),
+                  PageEntries()[g_menu.selected].label);
+        EXPECT_FALSE(ScriptedTextWatched());
+        Press(VKEY_RETURN);
+        EXPECT_TRUE(MenuTakesTyping());
+        EXPECT_TRUE(ScriptedTextWatched());
+        for (const Typing& step : c.steps) {
+            if (step.key)
+                Press(step.key);
+            else {
+                TypeText(step.text);
+                Update();
+            }
+        }
+        EXPECT_FALSE(MenuTakesTyping());
+        EXPECT_FALSE(ScriptedTextWatched()) << "text is watched only while the name is typed";
+        EXPECT_EQ(c.kept, asked.pilotNamed);
+        if (c.kept)
+            EXPECT_EQ(c.after, asked.pilot);
+        EXPECT_EQ(c.after, RecordedPilot());
+    }
+}
+
+// The row shows the name in the menu's font: a Latin-1 letter as its own
+// code, any other character as '?'; while typed, with a cursor.
+TEST_F(MenuName, TheRowShowsTheNameInTheMenusFont)
+{
+    EXPECT_EQ("Zo\xeb ??", ShownName("Zo\xc3\xab \xe9\xa3\x9e\xf0\x9f\x9b\xa9"));
+    SetRecordedPilot("Jos\xc3\xa9");
+    EXPECT_EQ("Pilot: Jos\xe9", PilotLabel());
+    Press(VKEY_TAB);
+    g_menu.selected = PilotRow();
+    Press(VKEY_RETURN);
+    TypeText("!");
+    Update();
+    EXPECT_EQ("Pilot: Jos\xe9!_", PageEntries()[g_menu.selected].label);
+}
+
+// Typed into the name in the program's own loop, the letters of the keys
+// that fly or switch something (M, W, Z, C, S, T, G, B, L, R, H, the
+// throttle's digits) are letters only: nothing of the flight, the aids or
+// the sound changes. Enter keeps the name, which zephyr.conf then holds and
+// the next recording carries; and Escape still ends the program while a name
+// is typed.
+TEST_F(MenuPilot, KeysTypedIntoTheNameNeverFly)
+{
+    const int launch = WARM_UP_FRAMES, open = launch + 30, typing = open + 10;
+    const std::string letters = "MWZCSTGBLRH12345";
+    const int keep = typing + 2 * (int)letters.size() + 2;
+    AidChoices aidsBefore = {}, aidsAfter = {};
+    bool soundBefore = false, soundAfter = false, typedAll = false, escapedWhileTyping = false;
+    std::string file;
+    int relaunch = -1;
+    Fly([&](int f) {
+        Hold({});
+        if (f == launch)
+            Hold({'L'});
+        const int toRow[] = {VKEY_TAB, VKEY_UP, VKEY_UP, VKEY_RETURN};
+        if (f >= open && f < open + 8 && (f - open) % 2 == 0)
+            Hold({toRow[(f - open) / 2]});
+        if (f == typing) {
+            aidsBefore = g_aids;
+            soundBefore = g_soundOn;
+        }
+        int letter = (f - typing) / 2;
+        if (f >= typing && letter < (int)letters.size() && (f - typing) % 2 == 0) {
+            // As the keyboard gives it: the key down, as a message and held, and its text.
+            Hold({letters[letter]});
+            Inject(MSG_KEYDOWN, (uintptr_t)letters[letter], 0);
+            TypeText(std::string(1, letters[letter]));
+        }
+        if (f == keep - 1) {
+            aidsAfter = g_aids;
+            soundAfter = g_soundOn;
+            typedAll = g_menu.typedName == letters;
+        }
+        if (f == keep)
+            Hold({VKEY_RETURN});
+        if (f == keep + 4)
+            file = FileText(PreferencesPath());
+        if (f == keep + 6)
+            Hold({VKEY_TAB});
+        if (f == keep + 10 || f == keep + 20)
+            Hold({'R'}); // the next flight, then its end: a recording
+        if (f == keep + 22)
+            relaunch = f;
+        const int again[] = {VKEY_TAB, VKEY_UP, VKEY_UP, VKEY_RETURN};
+        if (f >= keep + 30 && f < keep + 38 && (f - keep - 30) % 2 == 0)
+            Hold({again[(f - keep - 30) / 2]});
+        if (f == keep + 40) {
+            escapedWhileTyping = MenuTakesTyping();
+            Quit();
+        }
+    });
+    ASSERT_GT(relaunch, 0);
+    EXPECT_TRUE(typedAll) << g_menu.typedName;
+    for (int f = open + 2; f < keep; f++)
+        EXPECT_TRUE(SameAircraft(f, open + 1)) << "frame " << f;
+    EXPECT_EQ(0, memcmp(&aidsBefore, &aidsAfter, sizeof aidsBefore)) << "an aid switched by a letter of the name";
+    EXPECT_EQ(soundBefore, soundAfter) << "M switched the sound";
+    EXPECT_NE(file.find("\npilot = " + letters + "\n"), std::string::npos) << file;
+    ASSERT_NE(nullptr, LastFlight());
+    EXPECT_EQ(letters, LastFlight()->pilot);
+    EXPECT_TRUE(escapedWhileTyping) << "Escape was pressed while the name was typed";
+}
+
 } // namespace

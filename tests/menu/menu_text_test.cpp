@@ -14,6 +14,7 @@
 #include "platform/scripted/scripted.h"
 #include "program_state.h"
 #include "replay/flight_folder.h"
+#include "replay/replay.h"
 #include "render/scene.h"
 #include "text_capture.h"
 
@@ -48,7 +49,8 @@ int TextWidth(unsigned fontBase, const std::string& text)
 }
 
 // Every page at its fullest: twenty flights with the longest verdict, the
-// longest notice, every site, a race (whose slow motion says why it is refused).
+// longest notice, every site, a race (whose slow motion says why it is
+// refused), the widest pilot's name being typed with the typing's notice.
 TEST_F(MenuText, EveryPageFitsTheWindowInTheRealFont)
 {
     GLuint realFont = glGenLists(256);
@@ -62,10 +64,13 @@ TEST_F(MenuText, EveryPageFitsTheWindowInTheRealFont)
     g_menu.sites = {"field", "airfield", "slope", "woods"};
     g_menu.flownSite = "field";
     g_menu.chosenSite = "airfield";
+    SetRecordedPilot(std::string(MAX_PILOT_LENGTH, 'W'));
     for (int page = 0; page < PAGE_COUNT; page++) {
         g_menu.page = (MenuPage)page;
         g_menu.selected = 0;
         g_menu.notice = "Land, or press R, first: this flight is being recorded";
+        if (page == PAGE_MAIN)
+            StartTypingName();
         SCOPED_TRACE(PageTitle(g_menu.page));
         std::vector<DrawnText> texts = CaptureDrawnText(DrawMenu);
         ASSERT_GT(texts.size(), 3u);

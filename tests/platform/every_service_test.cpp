@@ -54,6 +54,8 @@ const Service SERVICES[] = {
     Named("HandSoundRecord", &HandSoundRecord),
     Named("CloseSoundOutput", &CloseSoundOutput),
     Named("IsKeyDown", &IsKeyDown),
+    Named("WatchTypedText", &WatchTypedText),
+    Named("TakeTypedText", &TakeTypedText),
     Named("ReadMilliseconds", &ReadMilliseconds),
     Named("CountJoystickDevices", &CountJoystickDevices),
     Named("CaptureJoystick", &CaptureJoystick),
