@@ -708,8 +708,9 @@ TEST_F(MenuName, TheNameIsTypedByTheRuleTheFileReadsItBy)
         EXPECT_FALSE(MenuTakesTyping());
         EXPECT_FALSE(ScriptedTextWatched()) << "text is watched only while the name is typed";
         EXPECT_EQ(c.kept, asked.pilotNamed);
-        if (c.kept)
+        if (c.kept) {
             EXPECT_EQ(c.after, asked.pilot);
+        }
         EXPECT_EQ(c.after, RecordedPilot());
     }
 }
