@@ -8,6 +8,7 @@
 
 static const char* const TYPING_NOTICE = "Type the name: Backspace erases, Enter keeps it, Tab gives up";
 static const char* const KEPT_NOTICE = "Kept: every flight recorded from now on carries it";
+static const char* const NONE_KEPT_NOTICE = "Kept: the flights recorded from now on carry no name";
 static const char* const NO_NAME = "(none)";
 static const char CURSOR = '_';
 static const unsigned char LAST_GLYPH = 0xFE; // the menu's font has glyphs for 1252 codes up to here
@@ -108,5 +109,5 @@ void KeepTypedName(MenuRequests* requests)
     SetRecordedPilot(name);
     requests->pilotNamed = true;
     requests->pilot = name;
-    g_menu.notice = KEPT_NOTICE;
+    g_menu.notice = name.empty() ? NONE_KEPT_NOTICE : KEPT_NOTICE;
 }

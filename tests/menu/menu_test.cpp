@@ -710,6 +710,11 @@ TEST_F(MenuName, TheNameIsTypedByTheRuleTheFileReadsItBy)
         EXPECT_EQ(c.kept, asked.pilotNamed);
         if (c.kept) {
             EXPECT_EQ(c.after, asked.pilot);
+            EXPECT_EQ(c.after.empty() ? "Kept: the flights recorded from now on carry no name"
+                                      : "Kept: every flight recorded from now on carries it",
+                      g_menu.notice);
+        } else {
+            EXPECT_EQ("", g_menu.notice) << "the typing's notice outlived it";
         }
         EXPECT_EQ(c.after, RecordedPilot());
     }
