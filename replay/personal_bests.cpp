@@ -325,7 +325,8 @@ bool OfferToBests(const std::string& folder, const FlightOffer& offer, PersonalB
     }
     // Read again under the lock: another program may have raced since.
     std::string readProblem;
-    if (!ReadPersonalBests(folder, bests, &readProblem)) {
+    bool whole = ReadPersonalBests(folder, bests, &readProblem);
+    if (!whole) {
         // Kept aside for the pilot to see, not written over.
         rename((folder + BESTS_FILE).c_str(), (folder + DAMAGED_FILE).c_str());
         fprintf(stderr, "zephyr: personal bests: %s (the file is kept as %s%s)\n", readProblem.c_str(),
@@ -337,29 +338,35 @@ bool OfferToBests(const std::string& folder, const FlightOffer& offer, PersonalB
         *lesson = MergeLesson(*lesson, offer);
     else
         after.times = Merge(bests->times, offer);
-    if (!after.times.newRace && !after.times.newLap && !(lesson && lesson->isNew)) {
+    bool news = after.times.newRace || after.times.newLap || (lesson && lesson->isNew);
+    // A file put aside is written again with the bests still whole, news or
+    // none: the one best that was forgotten does not take the others with it.
+    if (!news && whole) {
         UnlockFolder(lock);
         *bests = after;
         return true;
     }
     std::string recording;
-    std::string wanted = folder + "/" + FlightFileName(offer.when, offer.verdict);
-    if (!SaveWholeFile(wanted, offer.file->data(), offer.file->size(), NEW_FILE, &recording)) {
-        *problem = wanted + ": " + strerror(errno);
-        UnlockFolder(lock);
-        return false;
+    if (news) {
+        std::string wanted = folder + "/" + FlightFileName(offer.when, offer.verdict);
+        if (!SaveWholeFile(wanted, offer.file->data(), offer.file->size(), NEW_FILE, &recording)) {
+            *problem = wanted + ": " + strerror(errno);
+            UnlockFolder(lock);
+            return false;
+        }
+        std::string name = recording.substr(recording.rfind('/') + 1);
+        if (after.times.newRace)
+            after.raceFile = name;
+        if (after.times.newLap)
+            after.lapFile = name;
+        if (lesson && lesson->isNew)
+            lesson->file = name;
     }
-    std::string name = recording.substr(recording.rfind('/') + 1);
-    if (after.times.newRace)
-        after.raceFile = name;
-    if (after.times.newLap)
-        after.lapFile = name;
-    if (lesson && lesson->isNew)
-        lesson->file = name;
     std::string text = BestsText(after);
     if (!SaveWholeFile(folder + BESTS_FILE, text.data(), text.size(), REPLACE_FILE)) {
         *problem = folder + BESTS_FILE + ": " + strerror(errno);
-        unlink(recording.c_str());
+        if (news)
+            unlink(recording.c_str());
         UnlockFolder(lock);
         return false;
     }

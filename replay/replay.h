@@ -133,10 +133,12 @@ struct FlightOffer {
 };
 // Taking turns with any other program at the folder: the bests there read
 // again, the race's (or the lesson's) better ones kept with its recording
-// (marked new in *bests), the file written whole, and the recordings no best names any
-// more removed. False, with *problem naming the file, when something could
-// not be written: the bests there stay as they were. A damaged bests file is
-// kept aside as bests-damaged.txt and said on standard error.
+// (marked new in *bests), the file written whole, and the recordings no best
+// names any more removed. False, with *problem naming the file, when
+// something could not be written: the bests there stay as they were. A
+// damaged bests file (or one naming a recording that is gone) is kept aside
+// as bests-damaged.txt and said on standard error, and the bests still whole
+// written again.
 bool OfferToBests(const std::string& folder, const FlightOffer& offer, PersonalBests* bests, std::string* problem);
 // The recorder, at a race's end or a lesson's result: offered to the user's
 // bests folder, and the race's bests handed to the lap times; `onScreen` when the flight's end is what the

@@ -378,6 +378,18 @@ TEST_F(PersonalBestsTest, ADamagedBestsFileIsSeenForWhatItIs)
         EXPECT_EQ(BEST_FAILED, read.lessons[4].result);
         EXPECT_EQ("lesson.zflight", read.lessons[4].file);
     }
+    // The next attempt, though it beats nothing, keeps the bests still whole
+    // in the file written again, the forgotten one alone left out.
+    PersonalBests again = Offer(Lesson(5, BEST_FAILED, 1779029000));
+    EXPECT_FALSE(again.lessons[4].isNew);
+    PersonalBests kept;
+    std::string keptProblem;
+    EXPECT_TRUE(ReadPersonalBests(Bests(), &kept, &keptProblem)) << keptProblem;
+    EXPECT_TRUE(kept.times.hasRace) << "the race's best went with the lesson's";
+    EXPECT_EQ(BEST_FAILED, kept.lessons[4].result);
+    EXPECT_EQ("lesson.zflight", kept.lessons[4].file);
+    EXPECT_EQ(BEST_NOT_FLOWN, kept.lessons[1].result);
+    EXPECT_NE(std::string::npos, Text(Bests() + "/bests-damaged.txt").find("lesson 2 recording = other.zflight"));
     unlink((Bests() + "/lesson.zflight").c_str());
     unlink((Bests() + "/other.zflight").c_str());
 
