@@ -6,6 +6,7 @@
 // programs racing at once take turns at the folder.
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@ static const char* const FOLDER_BELOW_STATE = "/bests";
 static const char* const BESTS_FILE = "/bests.txt";
 static const char* const DAMAGED_FILE = "/bests-damaged.txt"; // where a damaged one is kept
 static const size_t LARGEST_BESTS_FILE = 4096;
+static const size_t LARGEST_FILE_SET_ASIDE = (size_t)1 << 20; // searched for the names of recordings
 static const size_t LONGEST_LINE = 400;
 static const float LONGEST_TIME = 1e6f; // s; beyond any race a recording holds
 static const int LAPS = (int)RACE_LAPS;
@@ -313,6 +315,25 @@ static LessonBestKept MergeLesson(LessonBestKept kept, const FlightOffer& offer)
     return kept;
 }
 
+// A damaged bests file is set aside for the pilot to mend by hand, and the
+// recordings it names with it: each recording whose name it holds is kept.
+// False when it is there but cannot be read: then none is to be removed.
+static bool KeepNamedInFileSetAside(const std::string& folder, std::vector<std::string>* named)
+{
+    std::string text, problem;
+    FileRead read = ReadCappedFile(folder + DAMAGED_FILE, LARGEST_FILE_SET_ASIDE, &text, &problem);
+    if (read == FILE_MISSING)
+        return true;
+    if (read != FILE_READ)
+        return false;
+    for (const std::string& path : NewestFlightPaths(folder, INT_MAX)) {
+        std::string name = path.substr(path.rfind('/') + 1);
+        if (text.find(name) != std::string::npos)
+            named->push_back(name);
+    }
+    return true;
+}
+
 static bool OffersLesson(const FlightOffer& offer) { return offer.lesson >= 1 && offer.lesson <= LESSON_COUNT; }
 
 bool OfferToBests(const std::string& folder, const FlightOffer& offer, PersonalBests* bests, std::string* problem)
@@ -373,7 +394,8 @@ bool OfferToBests(const std::string& folder, const FlightOffer& offer, PersonalB
     std::vector<std::string> named = {after.raceFile, after.lapFile};
     for (const LessonBestKept& kept : after.lessons)
         named.push_back(kept.file);
-    RemoveRecordingsBut(folder, named);
+    if (KeepNamedInFileSetAside(folder, &named))
+        RemoveRecordingsBut(folder, named);
     UnlockFolder(lock);
     *bests = after;
     return true;

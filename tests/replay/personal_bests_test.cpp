@@ -408,6 +408,24 @@ TEST_F(PersonalBestsTest, ADamagedBestsFileIsSeenForWhatItIs)
     EXPECT_EQ(450.0f, read.times.raceSplits[LAPS - 1]);
 }
 
+// A damaged bests file is put aside for the pilot to mend by hand: the
+// recordings it names stay with it, though a new best is written after it.
+TEST_F(PersonalBestsTest, TheRecordingsOfABestsFilePutAsideAreKept)
+{
+    Offer(Race(LAPS, 45, 1779026589));
+    std::vector<std::string> before = Entries(Bests());
+    WriteText(Bests() + "/bests.txt", Text(Bests() + "/bests.txt") + "race = a second race\n");
+    testing::internal::CaptureStderr();
+    PersonalBests after = Offer(Race(LAPS, 44, 1779030000));
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(after.times.newRace);
+    std::vector<std::string> now = Entries(Bests());
+    for (const std::string& name : before)
+        if (name != "bests.txt")
+            EXPECT_NE(now.end(), std::find(now.begin(), now.end(), name)) << name << " went with the damaged file";
+    EXPECT_NE(now.end(), std::find(now.begin(), now.end(), "bests-damaged.txt"));
+}
+
 // Where the bests cannot be written (the folder is a file; a full disk,
 // here the file size limit, which fails a write the same way) the bests
 // kept stay as they were, nothing half-written is left, and the window still
