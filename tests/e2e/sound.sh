@@ -17,6 +17,12 @@ WINDOW=0.05                # s of sound a line of the track stands for
 SILENT=0.003               # RMS below which a stretch is silent; the motor at its far floor is 0.01
 LOUD=0.02                  # RMS of an event sound, well above anything left in the air
 SLACK=0.25                 # s the file's clock may be off the wall clock: a buffer, the driver's pace
+# The event sound's onset against the verdict seen on screen: the file's pace
+# is taken as even from the launch to the end, and a loaded sanitizer build's
+# stall between them (frames of a tenth of a second) puts its clock off the
+# wall's by more than a buffer. Still well within the second that would hear
+# the sound of another moment.
+EVENT_SLACK=0.6
 sound=$E2E_WORK_DIR/sound.raw
 track=$E2E_WORK_DIR/track.txt
 
@@ -137,7 +143,7 @@ quiet=$(measure loudest "$hush" "$(awk -v o="$onset" -v w="$WINDOW" 'BEGIN { pri
 less_than "${quiet:-0}" "$SILENT" || e2e_fail "not silent between key 1 and the event: RMS $quiet"
 
 heard=$(wall "$onset")
-awk -v h="$heard" -v a="$verdict_after" -v b="$verdict_by" -v slack="$SLACK" 'BEGIN { exit !(h > a - slack && h < b + slack) }' ||
+awk -v h="$heard" -v a="$verdict_after" -v b="$verdict_by" -v slack="$EVENT_SLACK" 'BEGIN { exit !(h > a - slack && h < b + slack) }' ||
     e2e_fail "the event sound at $heard s, the verdict between $verdict_after and $verdict_by s after the launch"
 
 # From M on, or from the end of the crash sound (1.2 s of the file's own time
