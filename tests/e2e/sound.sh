@@ -20,9 +20,9 @@ SLACK=0.25                 # s the file's clock may be off the wall clock: a buf
 # The event sound's onset against the verdict seen on screen: the file's pace
 # is taken as even from the launch to the end, and a loaded sanitizer build's
 # stall between them (frames of a tenth of a second) puts its clock off the
-# wall's by more than a buffer. Still well within the second that would hear
+# wall's by more than a buffer (0.6 s seen once at load 14). Still within the second that would hear
 # the sound of another moment.
-EVENT_SLACK=0.6
+EVENT_SLACK=0.8
 sound=$E2E_WORK_DIR/sound.raw
 track=$E2E_WORK_DIR/track.txt
 
