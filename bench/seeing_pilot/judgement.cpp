@@ -80,6 +80,8 @@ void PrintJudgementErrors()
     }
 }
 
+void ExpectModel(double heading, double distance) { s_fit = Attitude{heading, 0, 0, distance}; }
+
 void See()
 {
     double seconds = (g_wallMs - s_lastSeenMs) / 1000;

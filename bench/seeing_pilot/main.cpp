@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "bench/seeing_pilot/seeing_pilot.h"
 
@@ -42,6 +43,8 @@ static const char* const CIRCUIT[] = {"altitude at Down", "mph at Down", "ft/min
                                      "highest altitude", "altitude at the cut", "mph at the cut"};
 
 static const char* const LESSON[] = {"altitude at Down", "mph at Down"};
+static const char* const HEIGHTS[] = {"lowest altitude", "highest altitude"};
+static const char* const RACE[] = {"lowest altitude", "highest altitude", "last leg"};
 
 struct Recipe {
     const char* name;
@@ -56,9 +59,13 @@ static const std::vector<Recipe>& Recipes()
         {"relaunch-holding-1", RelaunchHoldingOne, {}},
         {"circuit", [] { return Circuit(PlanFromArguments(false)); }, {CIRCUIT, CIRCUIT + 7}},
         {"trainer-circuit", [] { return Circuit(PlanFromArguments(true)); }, {CIRCUIT, CIRCUIT + 7}},
-        {"lesson-1", [] { return FlyLesson(LessonFromArguments(1, 0)); }, {}},
-        {"lesson-5", [] { return FlyLesson(LessonFromArguments(5, 22)); }, {LESSON, LESSON + 2}},
+        {"lesson-1", [] { return StraightAndLevel(LessonFromArguments(1, 0)); }, {}},
+        {"lesson-2", [] { return Turns(LessonFromArguments(2, 0)); }, {HEIGHTS, HEIGHTS + 2}},
+        {"lesson-4", [] { return FigureOfEight(LessonFromArguments(4, 0)); }, {HEIGHTS, HEIGHTS + 2}},
+        {"lesson-5", [] { return SpotLanding(LessonFromArguments(5, 22)); }, {LESSON, LESSON + 2}},
         {"lesson-6", [] { return FlyLesson(LessonFromArguments(6, 14)); }, {LESSON, LESSON + 2}},
+        {"lesson-7", [] { return RaceLap(LessonFromArguments(7, 0)); }, {RACE, RACE + 3}},
+        {"random-keys", [] { return RandomKeys((int)Argument("lesson", 1)); }, {}},
     };
     return recipes;
 }
@@ -114,13 +121,20 @@ static std::vector<Try> FlyTries(const std::string& dataFolder, const Recipe& re
     int started = 0, finished = 0;
     while (finished < tries) {
         while (started < tries && started - finished < workers) {
-            children[started] = FlyInChild(dataFolder, recipe, rate, 5000u * (rate + 1) + started);
+            unsigned number = (unsigned)Argument("first", 0) + started;
+            children[started] = FlyInChild(dataFolder, recipe, rate, 5000u * (rate + 1) + number);
             started++;
         }
         results[finished] = CollectChild(children[finished]);
         finished++;
     }
     return results;
+}
+
+// A landing recipe's try passes with a nice landing, a lesson's with its PASSED.
+static bool Passed(const Try& result)
+{
+    return std::strcmp(result.verdict, "Nice landing!") == 0 || std::strncmp(result.verdict, "PASSED", 6) == 0;
 }
 
 static void PrintSummary(const Recipe& recipe, FrameRate rate, const std::vector<Try>& results)
@@ -136,6 +150,12 @@ static void PrintSummary(const Recipe& recipe, FrameRate rate, const std::vector
         std::printf("%s %ld of %zu \"%s\"", i ? "," : "", count, results.size(), verdicts[i].c_str());
     }
     std::printf("\n");
+    std::string failed;
+    for (size_t i = 0; i < results.size(); i++)
+        if (!Passed(results[i]))
+            failed += (failed.empty() ? " " : ", ") + std::to_string((int)Argument("first", 0) + (int)i);
+    if (!failed.empty())
+        std::printf("    not passed: tries%s (first=N TRIES=1 flies one again)\n", failed.c_str());
     for (size_t v = 0; v < recipe.values.size(); v++) {
         std::vector<double> seen;
         for (const Try& result : results)
@@ -179,13 +199,15 @@ int main(int argc, char** argv)
     }
     int required = (int)Argument("require", 0);
     g_trace = std::getenv("ZEPHYR_PILOT_TRACE") != nullptr;
-    // A newcomer's program: no preferences of this computer's user, every aid off.
+    // A newcomer's program: no preferences of this computer's user, every aid
+    // off, and its recordings, bests and lessons kept apart from the user's.
     char config[] = "/tmp/zephyr-pilot.XXXXXX";
     if (!mkdtemp(config)) {
         std::perror("mkdtemp");
         return 2;
     }
     setenv("XDG_CONFIG_HOME", config, 1);
+    setenv("XDG_STATE_HOME", config, 1);
     bool failed = false;
     for (const Recipe& recipe : Recipes()) {
         if (only && std::strcmp(only, recipe.name) != 0)
@@ -195,14 +217,13 @@ int main(int argc, char** argv)
                 continue;
             std::vector<Try> results = FlyTries(dataFolder, recipe, rate, tries);
             PrintSummary(recipe, rate, results);
-            long landed = std::count_if(results.begin(), results.end(),
-                                        [](const Try& result) { return std::strcmp(result.verdict, "Nice landing!") == 0; });
-            if (landed < required) {
-                std::printf("FAIL: %ld landed, fewer than the %d required\n", landed, required);
+            long passed = std::count_if(results.begin(), results.end(), Passed);
+            if (passed < required) {
+                std::printf("FAIL: %ld passed, fewer than the %d required\n", passed, required);
                 failed = true;
             }
         }
     }
-    rmdir(config);
+    std::filesystem::remove_all(config);
     return failed ? 1 : 0;
 }

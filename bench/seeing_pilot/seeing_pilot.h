@@ -28,7 +28,8 @@
 //   build/bench/zephyr_seeing_pilot build/data circuit 30
 //   build/bench/zephyr_seeing_pilot build/data trainer-circuit 20 rate=0
 // NAME=VALUE arguments after the tries: rate=0 only 60 frames a second,
-// rate=1 only uncapped; require=N exit status 1 unless N tries land at each;
+// rate=1 only uncapped; require=N exit status 1 unless N tries pass (land, or
+// pass the lesson) at each; first=N the tries numbered from N (their seeds);
 // workers=N tries at once (6).
 // ZEPHYR_PILOT_TRACE set: what the pilot judged against the truth, twice a
 // second, on standard error (the truth is printed, never used).
@@ -105,6 +106,9 @@ struct Seen {
 };
 extern Seen g_seen;
 void See();
+// What the pilot knows before the first look, as a person knows where a
+// lesson's model waits: which way its nose points and how far it is.
+void ExpectModel(double heading, double distance);
 // With the trace: the judgement's errors against the truth by silhouette size, on standard error.
 void PrintJudgementErrors();
 
@@ -172,14 +176,36 @@ struct Plan {
 };
 Plan PlanFromArguments(bool trainer);
 Try Circuit(const Plan& plan);
-// Lesson 1, 5 or 6 from its start: L, then for lesson 1 the throttle kept in
-// a band by the readout; the wings kept level on the runway's line; for the
-// landings Down held from a reading (or, with the trainer, from the cue).
+// The lessons from their starts, as the README's course section tells them
+// (lesson_recipes.cpp, turn_recipes.cpp). Lesson 6: L, the wings kept level
+// on the runway's line, Down held from a reading (or, with the trainer, from
+// the cue).
 struct LessonPlan {
     int lesson;
     bool trainer;
     double downAt;              // ft on the readout, the landings' Down (0: none)
-    double low = 35, high = 45; // lesson 1's band on the readout
+    double low = 35, high = 45; // the band kept on the readout with the throttle
+    int throttleKey = '3';      // the throttle kept in the middle of the band
+    double bank = 30;           // degrees held through a turn without the trainer
+    double wait = 0;            // s before the first turn
 };
 LessonPlan LessonFromArguments(int lesson, double downAt);
 Try FlyLesson(const LessonPlan& plan);
+Try StraightAndLevel(const LessonPlan& plan);
+Try Turns(const LessonPlan& plan);
+Try FigureOfEight(const LessonPlan& plan);
+Try SpotLanding(const LessonPlan& plan);
+Try RaceLap(const LessonPlan& plan);
+// Keys pressed at random at a person's pace from the lesson's launch on.
+Try RandomKeys(int lesson);
+// Shared by the lessons: the lesson started, H (and T with the trainer) and L
+// pressed; the wall time of L. The throttle key tapped after L, when given.
+double LaunchLesson(const LessonPlan& plan, Hands& hands, int throttleKey);
+bool LessonOver();
+// The lesson's result as the try's verdict.
+void EndLesson(Try& result);
+// The lesson's stage at its place on the screen ("left turn: 140 of 360 deg").
+std::string StageText();
+// Holds the arrow of `way` (-1 left, +1 right, 0 none) through a turn with
+// the trainer, letting go of the other.
+void HoldTurn(Hands& hands, int way);
