@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "bench/seeing_pilot/seeing_pilot.h"
+#include "platform/platform.h"
 #include "platform/scripted/scripted.h"
 
 double Reaction() { return Uniform(150, 350); }
@@ -79,3 +80,26 @@ void HoldDownToTheGround(Try& result, double at, double seconds)
 }
 
 // "Press 1 (engine off) while the model waits, then L, then hold Down."
+
+double ArrowSeconds(double fromMs, double toMs)
+{
+    double seconds = 0;
+    for (const HeldKey& held : s_keys) {
+        int way = held.key == VKEY_RIGHT ? 1 : held.key == VKEY_LEFT ? -1 : 0;
+        double overlap = std::min(toMs, held.to) - std::max(fromMs, held.from);
+        if (way && overlap > 0)
+            seconds += way * overlap / 1000;
+    }
+    return seconds;
+}
+
+bool ArrowHeld(int key, double ms)
+{
+    return std::any_of(s_keys.begin(), s_keys.end(),
+                       [&](const HeldKey& held) { return held.key == key && ms >= held.from && ms < held.to; });
+}
+
+bool TrainerOn()
+{
+    return std::count_if(s_keys.begin(), s_keys.end(), [](const HeldKey& held) { return held.key == 'T'; }) % 2 == 1;
+}

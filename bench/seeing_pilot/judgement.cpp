@@ -9,6 +9,7 @@
 #include "bench/seeing_pilot/seeing_pilot.h"
 #include "flight/aircraft.h"
 #include "game/frame.h"
+#include "platform/platform.h"
 
 Seen g_seen;
 
@@ -30,14 +31,54 @@ static const double DIRECTION_ERROR = 1;   // degrees
 static double BankBlur(double span) { return 2 + 120 / std::max(span, 1.0); }
 static double HeadingBlur(double span) { return 3 + 180 / std::max(span, 1.0); }
 
-static double s_lastSeenMs;
+static double s_lastSeenMs, s_lastTrackedMs = -1;
 static Attitude s_fit{0, 0, 0, 30};
 static double s_judgedDistance;
-static double s_vx, s_vz; // ft/s over the ground, from the places judged
 static const double SMALLEST_JUDGED_SPAN = 3;  // pixels
-static const double SLOWEST_TRACKED_SPEED = 10; // ft/s: slower, the motion tells no direction
 static int s_looks;
-
+static const double FT_PER_S_PER_MPH = 5280.0 / 3600;
+static const double MODEL_SPAN_FT = 4.1; // wingtip to wingtip
+// The size's distance is trusted to this part of itself, and less the
+// smaller the silhouette: the fit of a few pixels is loose.
+static const double SIZE_TRUST = 0.08, SIZE_TRUST_PIXELS = 3;
+static const double DIRECTION_SIGMA = 1.5; // degrees, the eye's own error and the frame's lag
+// A silhouette this much larger than the last, for the distance the track
+// puts the model at, has the scenery in it.
+static const double SUDDEN_GROWTH = 1.6, GROWTH_BELIEVED = 1.02; // the latter a look
+static double s_lastSpan;
+// The nose rides a little above the path; its spread with the readouts and without.
+static const double NOSE_ABOVE_PATH = 2, PITCH_SPREAD_READ = 5, PITCH_SPREAD_UNREAD = 8;
+static double s_speed; // ft/s, the last the readouts gave
+// The bank as the pilot keeps it in mind: what its own keys did to it (held
+// for a second an arrow banks the model about 60 degrees; with the trainer a
+// held arrow asks for 45 and let go the wings level within a second),
+// corrected by the bank the shape shows, by as much as that can be trusted.
+static const double KEY_ROLL_RATE = 60;      // degrees/s while an arrow is held
+static const double TRAINER_BANK = 45, TRAINER_LEVELLING = 0.3; // degrees, s
+static const double BANK_WANDER = 100;       // degrees^2/s the bank strays unseen
+static const double SHAPE_LOOKS = 4;         // looks to an independent sighting: the eye's errors drift
+static const double MOST_UNLIKELY = 3; // uncertainties off
+static double s_bank, s_bankVariance = 100;
+// Degrees the shape's bank is out, blur and fit together, as measured
+// against the truth at each size: about 5 at 40 px, 30 at 8.
+static double ShapeBankError(double span) { return 2 + 240 / std::max(span, 1.0); }
+static double JudgeBank(double seen, double span, double seconds)
+{
+    if (TrainerOn()) {
+        double asked = ArrowHeld(VKEY_RIGHT, g_wallMs) ? TRAINER_BANK : ArrowHeld(VKEY_LEFT, g_wallMs) ? -TRAINER_BANK : 0;
+        s_bank += (asked - s_bank) * (1 - std::exp(-seconds / TRAINER_LEVELLING));
+    } else
+        s_bank += KEY_ROLL_RATE * ArrowSeconds(g_wallMs - seconds * 1000, g_wallMs);
+    s_bankVariance += BANK_WANDER * seconds;
+    double sighting = SHAPE_LOOKS * std::pow(ShapeBankError(span), 2);
+    double off = std::remainder(seen - s_bank, 360.0);
+    if (off * off > MOST_UNLIKELY * MOST_UNLIKELY * (s_bankVariance + sighting / SHAPE_LOOKS))
+        return s_bank; // it cannot have rolled so far unseen: a misjudged shape
+    double gain = s_bankVariance / (s_bankVariance + sighting);
+    s_bank += gain * off;
+    s_bankVariance *= 1 - gain;
+    return s_bank;
+}
 // The trace's tally of what was judged against the truth, by the
 // silhouette's size (printed, never used).
 static const double SPAN_BINS[] = {5, 10, 20, 40, 80, 1e9};
@@ -71,6 +112,7 @@ static void CountJudgementError(double span)
 
 void PrintJudgementErrors()
 {
+    std::fprintf(stderr, "tally ended at x %.0f z %.0f\n", g_aircraft.position.x, g_aircraft.position.z);
     for (int bin = 0; bin < BIN_COUNT; bin++) {
         const ErrorTally& t = s_tally[bin];
         if (t.looks)
@@ -100,38 +142,66 @@ void See()
     double span;
     if (!FindSilhouette(&grid, &span) || span < SMALLEST_JUDGED_SPAN)
         return; // too small to judge: the last judgement stands
+    double trackedSeconds = s_lastTrackedMs < 0 ? 0 : (g_wallMs - s_lastTrackedMs) / 1000;
+    Vector3 look = LookDirection();
+    double ground = std::hypot(look.x, look.z);
+    if (g_seen.model && span > SUDDEN_GROWTH * s_lastSpan) {
+        // Not the model alone: the last judgement stands, though a model
+        // that truly comes nearer is believed again within a second.
+        s_lastSpan *= GROWTH_BELIEVED;
+        return;
+    }
     g_seen.model = true;
+    // The path from the readouts: the climb over the airspeed.
+    double climb = g_seen.climb / 60, speed = g_seen.airspeed * FT_PER_S_PER_MPH;
+    bool read = std::isfinite(climb) && std::isfinite(speed) && speed > 5;
+    double path = read ? std::asin(std::clamp(climb / speed, -1.0, 1.0)) * (double)DEGREES_PER_RADIAN : 0;
+    if (read)
+        s_speed = std::sqrt(std::max(speed * speed - climb * climb, 0.0));
     // The fit starts from the way the model has been moving across the
     // scenery, as a person's eye expects it to go on.
     Attitude start = s_fit;
-    Camera2D camera = CameraAlong(LookDirection());
-    s_fit = FitShape(grid, camera, start, ++s_looks % 15 == 0);
-    double lastBank = g_seen.bank;
+    Camera2D camera = CameraAlong(look);
+    if (s_lastTrackedMs < 0) // the first look: as far as a model of its size looks
+        start.distance = MODEL_SPAN_FT * camera.scale / span;
+    s_fit = FitShape(grid, camera, start, ++s_looks % 15 == 0, read ? path + NOSE_ABOVE_PATH : 0,
+                     read ? PITCH_SPREAD_READ : PITCH_SPREAD_UNREAD);
     g_seen.spanPixels = span;
     g_seen.fitted = s_fit;
-    g_seen.bank = s_fit.bank + s_bankError.Next(BankBlur(span), seconds, 0.3);
-    g_seen.heading = s_fit.heading + s_headingError.Next(HeadingBlur(span), seconds, 0.3);
+    double bankSeen = s_fit.bank + s_bankError.Next(BankBlur(span), seconds, 0.3);
+    double headingSeen = s_fit.heading + s_headingError.Next(HeadingBlur(span), seconds, 0.3);
     double keepDistance = std::exp(-seconds / 0.2);
     s_judgedDistance = s_judgedDistance > 0 ? s_judgedDistance * keepDistance + s_fit.distance * (1 - keepDistance)
                                             : s_fit.distance;
-    g_seen.distance = s_judgedDistance * (1 + s_distanceError.Next(DISTANCE_ERROR, seconds, 2));
+    double sizeDistance = s_judgedDistance * (1 + s_distanceError.Next(DISTANCE_ERROR, seconds, 2));
+    double turn = s_directionError.Next(DIRECTION_ERROR, seconds, 2) / (double)DEGREES_PER_RADIAN;
+    const double radians = 1 / (double)DEGREES_PER_RADIAN;
+    Sighting sight;
+    sight.seconds = trackedSeconds;
+    sight.speed = s_speed;
+    sight.bearing = std::atan2(look.z, look.x) + turn;
+    sight.bearingSigma = DIRECTION_SIGMA * radians;
+    sight.groundRange = sizeDistance * ground;
+    sight.rangeSigma = sight.groundRange * (SIZE_TRUST + SIZE_TRUST_PIXELS / span);
+    sight.heading = headingSeen * radians;
+    sight.headingSigma = 1.5 * HeadingBlur(span) * radians;
+    sight.bank = bankSeen * radians;
+    sight.bankSigma = 1.5 * BankBlur(span) * radians;
+    Track track;
+    TrackModel(sight, &track);
+    s_lastTrackedMs = g_wallMs;
+    double lastBank = g_seen.bank;
+    g_seen.bank = JudgeBank(bankSeen, span, trackedSeconds);
+    g_seen.heading = track.heading / radians;
+    g_seen.x = track.x;
+    g_seen.z = track.z;
+    g_seen.distance = track.groundRange / ground;
+    g_seen.groundSpeed = s_speed;
+    g_seen.track = g_seen.heading;
+    s_lastSpan = span;
     double rate = seconds > 0 ? std::remainder(g_seen.bank - lastBank, 360.0) / seconds : 0;
     double keep = std::exp(-seconds / 0.1);
     g_seen.rollRate = g_seen.rollRate * keep + rate * (1 - keep);
-    Vector3 look = LookDirection();
-    double turn = s_directionError.Next(DIRECTION_ERROR, seconds, 2) / (double)DEGREES_PER_RADIAN;
-    double ground = std::hypot(look.x, look.z);
-    double along = std::atan2(look.z, look.x) + turn;
-    double lastX = g_seen.x, lastZ = g_seen.z;
-    g_seen.x = EYE.x + std::cos(along) * ground * g_seen.distance;
-    g_seen.z = EYE.z + std::sin(along) * ground * g_seen.distance;
-    if (seconds > 0 && seconds < 0.2) {
-        double keepSpeed = std::exp(-seconds / 0.7);
-        s_vx = s_vx * keepSpeed + (g_seen.x - lastX) / seconds * (1 - keepSpeed);
-        s_vz = s_vz * keepSpeed + (g_seen.z - lastZ) / seconds * (1 - keepSpeed);
-        g_seen.groundSpeed = std::hypot(s_vx, s_vz);
-        g_seen.track = std::atan2(s_vz, s_vx) * (double)DEGREES_PER_RADIAN;
-    }
     if (g_trace)
         CountJudgementError(span);
     static double lastTraceMs;
@@ -140,9 +210,9 @@ void See()
         const Vector3& p = g_aircraft.position;
         double bank = TrueBank(), heading = TrueHeading();
         std::fprintf(stderr,
-                     "%7.2f s  %3.0f px  bank %6.1f (%6.1f)  heading %6.1f (%6.1f)  x %5.0f (%5.0f) z %5.0f (%5.0f)  "
+                     "%7.2f s  %3.0f px fit %4.0f ft pitch %4.0f bank %6.1f (%6.1f)  heading %6.1f (%6.1f)  x %5.0f (%5.0f) z %5.0f (%5.0f)  "
                      "track %6.1f (%6.1f) %4.0f ft %5.1f mph %5.1f ft %6.0f ft/min  \"%s\" \"%s\"\n",
-                     g_wallMs / 1000, span, g_seen.bank, bank, g_seen.heading, heading, g_seen.x, p.x, g_seen.z, p.z,
+                     g_wallMs / 1000, span, s_fit.distance, s_fit.pitch, g_seen.bank, bank, g_seen.heading, heading, g_seen.x, p.x, g_seen.z, p.z,
                      g_seen.track, std::atan2(g_aircraft.velocity.z, g_aircraft.velocity.x) * (double)DEGREES_PER_RADIAN,
                      g_seen.distance / Length(p - EYE) * 100 - 100, g_seen.airspeed, g_seen.altitude, g_seen.climb, g_seen.cue.c_str(), g_seen.verdict.c_str());
     }

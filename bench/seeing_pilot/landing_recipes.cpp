@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bench/seeing_pilot/seeing_pilot.h"
+#include "game/frame.h"
 #include "platform/platform.h"
 
 // "Press 1 (engine off) while the model waits, then L, then hold Down."
@@ -41,6 +42,8 @@ Try Circuit(const Plan& plan)
 {
     Try result;
     Hands hands;
+    if (plan.lesson)
+        StartLesson(plan.lesson);
     double t = Tap('H', Settle());
     if (plan.trainer)
         t = Tap('T', t + Reaction());
@@ -52,7 +55,8 @@ Try Circuit(const Plan& plan)
     int leg = 0; // 0 out, 1 first turn, 2 far leg, 3 last turn, 4 the runway line
     bool cut = false, down = false;
     double lowest = 1e9, highest = -1e9;
-    while (!VerdictShown() && Now() - launch < 240000) {
+    auto over = [&] { return plan.lesson ? LessonEnded() : VerdictShown(); };
+    while (!over() && Now() - launch < 240000) {
         FlyFrame();
         if (!g_looked || !g_seen.model)
             continue;
@@ -125,7 +129,7 @@ Try Circuit(const Plan& plan)
     }
     result.value[3] = lowest;
     result.value[4] = highest;
-    SetVerdict(result, g_seen.verdict);
+    SetVerdict(result, plan.lesson ? g_seen.lesson : g_seen.verdict);
     return result;
 }
 

@@ -61,9 +61,10 @@ static const std::vector<Recipe>& Recipes()
         {"trainer-circuit", [] { return Circuit(PlanFromArguments(true)); }, {CIRCUIT, CIRCUIT + 7}},
         {"lesson-1", [] { return StraightAndLevel(LessonFromArguments(1, 0)); }, {}},
         {"lesson-2", [] { return Turns(LessonFromArguments(2, 0)); }, {HEIGHTS, HEIGHTS + 2}},
+        {"lesson-3", CircuitLesson, {CIRCUIT, CIRCUIT + 7}},
         {"lesson-4", [] { return FigureOfEight(LessonFromArguments(4, 0)); }, {HEIGHTS, HEIGHTS + 2}},
         {"lesson-5", [] { return SpotLanding(LessonFromArguments(5, 22)); }, {LESSON, LESSON + 2}},
-        {"lesson-6", [] { return FlyLesson(LessonFromArguments(6, 14)); }, {LESSON, LESSON + 2}},
+        {"lesson-6", DeadstickLesson, {LESSON, LESSON + 2}},
         {"lesson-7", [] { return RaceLap(LessonFromArguments(7, 0)); }, {RACE, RACE + 3}},
         {"random-keys", [] { return RandomKeys((int)Argument("lesson", 1)); }, {}},
     };

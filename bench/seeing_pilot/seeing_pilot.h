@@ -14,9 +14,16 @@
 //   the judgement is blurred the smaller the silhouette is; the distance is
 //   judged from the size with an error of 8 % (one standard deviation,
 //   drifting slowly) (judgement.cpp);
-// - where the model is over the field is that distance along the direction
-//   the eye looks (the view's own direction, as a person standing at the eye
-//   point knows where he looks), with a degree of error.
+// - where the model is over the field is kept in mind as a pilot keeps it
+//   (tracking.cpp): flown on from the last judgement along the heading at
+//   the airspeed readout's speed, turned by the bank, and corrected by the
+//   direction the eye looks (the view's own, as a person standing at the eye
+//   point knows where he looks, with a degree of error), the distance from
+//   the size, and the heading and bank from the shape, each by how far it can
+//   be trusted at the silhouette's size; a silhouette that suddenly grows
+//   (the scenery run into it behind a low model) is not believed, and the
+//   shape's pitch is taken near the path the climb readout gives (level when
+//   it reads near 0), so a nearer, nose-down fit is refused.
 // The silhouette is told from the scenery behind it by the depth of its
 // pixels, as a person tells it by its colour and motion; no depth is used as
 // a distance. Keys come 150 to 350 ms after what the pilot reacts to, taps
@@ -89,7 +96,29 @@ struct Grid {
 };
 // The model's pixels on a grid: false when no model shows in the middle.
 bool FindSilhouette(Grid* grid, double* spanPixels);
-Attitude FitShape(const Grid& grid, const Camera2D& camera, const Attitude& last, bool lookAround);
+// The fit's pitch is taken to lie near `expectedPitch` (degrees), within
+// about `pitchSpread`: the nose sits near the flight's path, which the
+// climb and airspeed readouts give.
+Attitude FitShape(const Grid& grid, const Camera2D& camera, const Attitude& last, bool lookAround,
+                  double expectedPitch, double pitchSpread);
+
+// ---- Where the model is and goes: dead reckoning corrected by sight (tracking.cpp).
+struct Sighting {
+    double seconds;                  // since the last sighting
+    double speed;                    // ft/s over the ground, from the readouts
+    double bearing, bearingSigma;    // radians from +x towards +z, where the eye looks
+    double groundRange, rangeSigma;  // ft over the ground from the eye, from the size
+    double heading, headingSigma;    // radians, from the shape
+    double bank, bankSigma;          // radians, from the shape
+};
+struct Track {
+    double x, z;          // ft
+    double heading;       // radians from +x towards +z
+    double turnRate;      // radians/s
+    double bank;          // radians, that turn's bank
+    double groundRange;   // ft from the eye over the ground
+};
+void TrackModel(const Sighting& sight, Track* track);
 
 // ---- What the pilot makes of a frame it looks at (judgement.cpp).
 struct Seen {
@@ -130,6 +159,12 @@ void HoldKeysDue(double ms);
 // The window is up and the first frame-rate title has come: a person looks
 // at it for a moment before the first key. The wall time of the first key.
 double Settle();
+// What the pilot knows of its own hands: seconds the right arrow was held
+// between two moments less the left's; whether a key is held at a moment;
+// whether it pressed T an odd number of times.
+double ArrowSeconds(double fromMs, double toMs);
+bool ArrowHeld(int key, double ms);
+bool TrainerOn();
 bool VerdictShown();
 
 // ---- One try.
@@ -173,7 +208,10 @@ struct Plan {
     bool cutOnCue = false;      // the trainer's cue says when to cut
     double downwindZ = 400, turnOutX = 560, turnInX = 330;
     double turnBank = 30;
+    int lesson = 0; // the course's lesson flown (3, the circuit), or free flight
 };
+// A lesson's result shows: "PASSED..." or "FAILED: ...".
+bool LessonEnded();
 Plan PlanFromArguments(bool trainer);
 Try Circuit(const Plan& plan);
 // The lessons from their starts, as the README's course section tells them
@@ -190,6 +228,10 @@ struct LessonPlan {
     double wait = 0;            // s before the first turn
 };
 LessonPlan LessonFromArguments(int lesson, double downAt);
+// Lessons 3 and 6 as the README tells them, their plans from the arguments
+// (landing_lessons.cpp).
+Try CircuitLesson();
+Try DeadstickLesson();
 Try FlyLesson(const LessonPlan& plan);
 Try StraightAndLevel(const LessonPlan& plan);
 Try Turns(const LessonPlan& plan);

@@ -150,13 +150,14 @@ bool FindSilhouette(Grid* grid, double* spanPixels)
 // cannot turn round between two looks. Now and then a few other starts, so
 // that a wrong fit is left once the shape clearly says so.
 static const double STRAY_DEGREES = 10; // a stray this large costs one cell of mismatch
-// The model flies about level: a pitch this large costs one cell too.
-static const double USUAL_PITCH = 8;
+// The nose lies near the flight's path: a pitch the spread away from the
+// expected one costs one cell too.
+static double s_expectedPitch, s_pitchSpread;
 static double Stray(const Attitude& a, const Attitude& from)
 {
     double h = std::remainder(a.heading - from.heading, 360.0), b = std::remainder(a.bank - from.bank, 360.0),
-           p = a.pitch - from.pitch;
-    return (h * h + b * b + p * p) / (STRAY_DEGREES * STRAY_DEGREES) + (a.pitch * a.pitch) / (USUAL_PITCH * USUAL_PITCH);
+           p = a.pitch - from.pitch, off = a.pitch - s_expectedPitch;
+    return (h * h + b * b + p * p) / (STRAY_DEGREES * STRAY_DEGREES) + (off * off) / (s_pitchSpread * s_pitchSpread);
 }
 static Attitude Descend(const Grid& grid, const Camera2D& camera, Attitude a, const Attitude& from, double* cost)
 {
@@ -211,8 +212,11 @@ static Attitude Wander(const Grid& grid, const Camera2D& camera, Attitude a, con
     return Descend(grid, camera, a, from, cost);
 }
 static const double CLEARLY_BETTER = 0.6; // of the kept fit's mismatch
-Attitude FitShape(const Grid& grid, const Camera2D& camera, const Attitude& last, bool lookAround)
+Attitude FitShape(const Grid& grid, const Camera2D& camera, const Attitude& last, bool lookAround,
+                  double expectedPitch, double pitchSpread)
 {
+    s_expectedPitch = expectedPitch;
+    s_pitchSpread = pitchSpread;
     double cost;
     Attitude best = Descend(grid, camera, last, last, &cost);
     best = Wander(grid, camera, best, last, &cost);
@@ -235,5 +239,3 @@ Attitude FitShape(const Grid& grid, const Camera2D& camera, const Attitude& last
     best.bank = std::remainder(best.bank, 360.0);
     return best;
 }
-
-// A person's misjudgements drift rather than jump: each is a slowly changing

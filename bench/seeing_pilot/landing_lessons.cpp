@@ -1,0 +1,137 @@
+// The course's landing lessons flown as the README tells them: lesson 3, the
+// circuit round the field, and lesson 6, the deadstick from 200 ft.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "bench/seeing_pilot/seeing_pilot.h"
+#include "game/frame.h"
+#include "platform/platform.h"
+
+bool LessonEnded() { return g_seen.lesson.rfind("PASSED", 0) == 0 || g_seen.lesson.rfind("FAILED", 0) == 0; }
+static bool CueIs(const char* cue) { return g_seen.cue.rfind(cue, 0) == 0; }
+static const double LEVEL_BELOW = 30; // ft on the readout
+static const double TRIM_NEAR = 0.5;     // the trim readout's units either side
+static const int MOST_TRIM_TAPS = 6;
+
+// H, T with the trainer, then L once the model waits at the lesson's start:
+// the wall time of L.
+static double LaunchLesson(int lesson, bool trainer)
+{
+    StartLesson(lesson);
+    double t = Tap('H', Settle());
+    if (trainer)
+        t = Tap('T', t + Reaction());
+    double launch = t + Reaction();
+    Tap('L', launch);
+    RunUntil(launch);
+    return launch;
+}
+
+// The landing's end, as both lessons fly it: Down tapped at "TOO FAST",
+// held from "FLARE" with the trainer or from a reading without.
+struct Flare {
+    bool down = false;
+};
+static void LandFrom(Flare& flare, Hands& hands, bool trainer, double downAt, Try& result)
+{
+    if (trainer && !flare.down && CueIs("TOO FAST") && Now() >= hands.elevatorFreeAt)
+        hands.elevatorFreeAt = Tap(VKEY_DOWN, Now() + Reaction()) + Reaction();
+    bool downNow = trainer ? CueIs("FLARE") : g_seen.altitude <= downAt;
+    if (downNow && !flare.down) {
+        Press(VKEY_DOWN, std::max(Now() + Reaction(), hands.elevatorFreeAt - Reaction()));
+        flare.down = true;
+        result.value[0] = g_seen.altitude;
+        result.value[1] = g_seen.airspeed;
+    }
+}
+
+struct DeadstickPlan {
+    bool trainer;
+    double trimTo;           // the trim readout's glide (0: as it is)
+    double turn, turnAfter;  // degrees to the right, from s after L
+    double downAt;           // ft on the readout (without the trainer)
+    double handsOffBelow;    // ft on the readout: the arrows let be below it
+};
+
+// Lesson 6: L (the motor is off), A tapped (nose up) until the trim readout
+// shows the slower glide's trim, a turn of `turn` degrees to the right to spend height over the
+// field (the arrow held with the trainer, a 30 degree bank without), the
+// wings kept level on the runway's line, then the landing.
+static Try FlyDeadstick(const DeadstickPlan& plan)
+{
+    Try result;
+    Hands hands;
+    double launch = LaunchLesson(6, plan.trainer);
+    // The trim: A tapped (Q back) until the readout shows the glide's trim,
+    // the readout looked at after each tap; a tap moves it further the
+    // faster the frames come, so a few tries and it stands.
+    double trimFreeAt = launch + TapMs() + Reaction();
+    int trimTaps = 0;
+    double turned = 0, lastHeading = NAN;
+    bool turning = plan.turn > 0;
+    Flare flare;
+    while (!LessonEnded() && Now() - launch < 190000) {
+        FlyFrame();
+        if (!g_looked || !g_seen.model)
+            continue;
+        double trim = Reading(670, 500);
+        if (plan.trimTo > 0 && trimTaps < MOST_TRIM_TAPS && Now() >= trimFreeAt && std::fabs(trim - plan.trimTo) > TRIM_NEAR) {
+            trimFreeAt = Tap(trim < plan.trimTo ? 'A' : 'Q', Now() + Reaction()) + Reaction();
+            trimTaps++;
+        }
+        if (!std::isnan(lastHeading))
+            turned += std::remainder(g_seen.heading - lastHeading, 360.0);
+        lastHeading = g_seen.heading;
+        if (turning && Now() > launch + plan.turnAfter * 1000) {
+            if (turned >= plan.turn - (plan.trainer ? 30 : 15)) {
+                turning = false;
+                if (hands.holding) {
+                    Release(VKEY_RIGHT, Now() + Reaction());
+                    hands.holding = 0;
+                    hands.arrowsFreeAt = Now() + 1000;
+                }
+            } else if (plan.trainer) {
+                if (!hands.holding && Now() >= hands.arrowsFreeAt) {
+                    Press(VKEY_RIGHT, Now() + Reaction());
+                    hands.holding = VKEY_RIGHT;
+                }
+            } else
+                SteerForBank(hands, 30);
+        } else if (g_seen.altitude >= plan.handsOffBelow) {
+            turned = turning ? 0 : turned;
+            // Near the ground only the wings are kept level: a turn there
+            // would touch a wingtip.
+            double wanted = g_seen.altitude < LEVEL_BELOW ? 0
+                                                          : BankToFollow(RUNWAY_LINE_Z, std::fabs(g_seen.heading) > 90 ? 180 : 0);
+            if (plan.trainer)
+                SteerWithTrainer(hands, wanted);
+            else
+                SteerForBank(hands, wanted);
+        }
+        LandFrom(flare, hands, plan.trainer, plan.downAt, result);
+    }
+    SetVerdict(result, g_seen.lesson.empty() ? "no result" : g_seen.lesson);
+    return result;
+}
+
+Try DeadstickLesson()
+{
+    DeadstickPlan plan;
+    plan.trainer = Argument("trainer", 0) != 0;
+    plan.trimTo = Argument("trimto", 16.2);
+    plan.turn = Argument("turn", 0);
+    plan.turnAfter = Argument("turnafter", 1);
+    plan.downAt = Argument("down", 14);
+    plan.handsOffBelow = Argument("handsoff", 30);
+    return FlyDeadstick(plan);
+}
+// Lesson 3: the README's circuit from the lesson's start (L, then 3; the
+// altitude readout kept in a band with the throttle; out along the runway,
+// right turns round the field's middle, down on the runway line).
+Try CircuitLesson()
+{
+    Plan plan = PlanFromArguments(Argument("trainer", 0) != 0);
+    plan.lesson = 3;
+    return Circuit(plan);
+}
