@@ -161,6 +161,8 @@ void See()
     // The fit starts from the way the model has been moving across the
     // scenery, as a person's eye expects it to go on.
     Attitude start = s_fit;
+    if (s_lastTrackedMs >= 0)
+        start.heading = g_seen.heading; // where the track has turned it
     Camera2D camera = CameraAlong(look);
     if (s_lastTrackedMs < 0) // the first look: as far as a model of its size looks
         start.distance = MODEL_SPAN_FT * camera.scale / span;

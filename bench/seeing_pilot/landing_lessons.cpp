@@ -13,6 +13,10 @@ static bool CueIs(const char* cue) { return g_seen.cue.rfind(cue, 0) == 0; }
 static const double LEVEL_BELOW = 30; // ft on the readout
 static const double TRIM_NEAR = 0.5;     // the trim readout's units either side
 static const int MOST_TRIM_TAPS = 6;
+// Lesson 3: full power after L to 45 on the readout, then 3 and 40 to 50 by
+// the throttle (a turn sinks, and the band's floor is 20); Down from 14 on
+// the readout, with the trainer too (its FLARE comes early on a steep glide).
+static const double LESSON_3_CLIMB = 45, LESSON_3_LOW = 40;
 
 // H, T with the trainer, then L once the model waits at the lesson's start:
 // the wall time of L.
@@ -33,11 +37,11 @@ static double LaunchLesson(int lesson, bool trainer)
 struct Flare {
     bool down = false;
 };
-static void LandFrom(Flare& flare, Hands& hands, bool trainer, double downAt, Try& result)
+static void LandFrom(Flare& flare, Hands& hands, bool cues, double downAt, Try& result)
 {
-    if (trainer && !flare.down && CueIs("TOO FAST") && Now() >= hands.elevatorFreeAt)
+    if (cues && !flare.down && CueIs("TOO FAST") && Now() >= hands.elevatorFreeAt)
         hands.elevatorFreeAt = Tap(VKEY_DOWN, Now() + Reaction()) + Reaction();
-    bool downNow = trainer ? CueIs("FLARE") : g_seen.altitude <= downAt;
+    bool downNow = cues ? CueIs("FLARE") : g_seen.altitude <= downAt;
     if (downNow && !flare.down) {
         Press(VKEY_DOWN, std::max(Now() + Reaction(), hands.elevatorFreeAt - Reaction()));
         flare.down = true;
@@ -52,6 +56,7 @@ struct DeadstickPlan {
     double turn, turnAfter;  // degrees to the right, from s after L
     double downAt;           // ft on the readout (without the trainer)
     double handsOffBelow;    // ft on the readout: the arrows let be below it
+    bool flareOnCue;         // with the trainer, Down at its cues (else at the reading)
 };
 
 // Lesson 6: L (the motor is off), A tapped (nose up) until the trim readout
@@ -109,7 +114,7 @@ static Try FlyDeadstick(const DeadstickPlan& plan)
             else
                 SteerForBank(hands, wanted);
         }
-        LandFrom(flare, hands, plan.trainer, plan.downAt, result);
+        LandFrom(flare, hands, plan.trainer && plan.flareOnCue, plan.downAt, result);
     }
     SetVerdict(result, g_seen.lesson.empty() ? "no result" : g_seen.lesson);
     return result;
@@ -124,6 +129,7 @@ Try DeadstickLesson()
     plan.turnAfter = Argument("turnafter", 1);
     plan.downAt = Argument("down", 14);
     plan.handsOffBelow = Argument("handsoff", 30);
+    plan.flareOnCue = Argument("flareoncue", 1) != 0;
     return FlyDeadstick(plan);
 }
 // Lesson 3: the README's circuit from the lesson's start (L, then 3; the
@@ -133,5 +139,10 @@ Try CircuitLesson()
 {
     Plan plan = PlanFromArguments(Argument("trainer", 0) != 0);
     plan.lesson = 3;
+    plan.fullPowerTo = Argument("fullpowerto", LESSON_3_CLIMB);
+    plan.low = Argument("low", LESSON_3_LOW);
+    plan.high = Argument("high", LESSON_3_LOW + 10);
+    plan.flareOnCue = Argument("flareoncue", 0) != 0;
+    plan.cue = Argument("cue", 14);
     return Circuit(plan);
 }

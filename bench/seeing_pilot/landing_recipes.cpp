@@ -37,6 +37,8 @@ Try RelaunchHoldingOne()
     return result;
 }
 
+static const double ROLL_OUT_LEAD = 30, TRAINER_ROLL_OUT_LEAD = 50; // degrees
+
 // The circuit, steered from what the pilot judges.
 Try Circuit(const Plan& plan)
 {
@@ -49,11 +51,18 @@ Try Circuit(const Plan& plan)
         t = Tap('T', t + Reaction());
     double launch = t + Reaction();
     t = Tap('L', launch);
-    hands.throttleFreeAt = Tap(plan.throttleKey, t + Reaction()) + Reaction();
-    hands.throttle = plan.throttleKey;
+    bool climbed = plan.fullPowerTo <= 0; // full power kept to that reading first
+    if (climbed) {
+        hands.throttleFreeAt = Tap(plan.throttleKey, t + Reaction()) + Reaction();
+        hands.throttle = plan.throttleKey;
+    }
     RunUntil(launch);
     int leg = 0; // 0 out, 1 first turn, 2 far leg, 3 last turn, 4 the runway line
+    // Degrees before the heading wanted that a turn is let go: the wings take
+    // a while to come level, the trainer's longer than a tap's.
+    const double rollOutLead = plan.trainer ? TRAINER_ROLL_OUT_LEAD : ROLL_OUT_LEAD;
     bool cut = false, down = false;
+    int trimTaps = 0;
     double lowest = 1e9, highest = -1e9;
     auto over = [&] { return plan.lesson ? LessonEnded() : VerdictShown(); };
     while (!over() && Now() - launch < 240000) {
@@ -70,7 +79,7 @@ Try Circuit(const Plan& plan)
             break;
         case 1:
             turning = true;
-            if (std::fabs(heading) > 150)
+            if (std::fabs(heading) > 180 - rollOutLead)
                 leg = 2;
             break;
         case 2:
@@ -80,7 +89,7 @@ Try Circuit(const Plan& plan)
             break;
         case 3:
             turning = true;
-            if (std::fabs(heading) < 40)
+            if (std::fabs(heading) < rollOutLead)
                 leg = 4;
             break;
         default:
@@ -103,22 +112,35 @@ Try Circuit(const Plan& plan)
                 lowest = std::min(lowest, g_seen.altitude);
                 highest = std::max(highest, g_seen.altitude);
             }
-            if (plan.low > 0 && Now() - launch > 3000)
+            if (!climbed && g_seen.altitude >= plan.fullPowerTo && Now() >= hands.throttleFreeAt) {
+                hands.throttleFreeAt = Tap(plan.throttleKey, Now() + Reaction()) + Reaction();
+                hands.throttle = plan.throttleKey;
+                climbed = true;
+            }
+            if (climbed && plan.low > 0 && Now() - launch > 3000)
                 KeepHeight(hands, plan.low, plan.high, plan.throttleKey);
         }
         // On the runway line: 1 when the trainer's cue says so, or else as
-        // the wings are level there.
-        bool cutNow = leg == 4 && (plan.cutOnCue ? g_seen.cue.rfind("CUT", 0) == 0
-                                                 : std::fabs(g_seen.bank) < BANK_DEADBAND);
+        // the wings are level there; or as the last turn begins.
+        bool cutNow = plan.cutLeg == 3 ? leg >= 3
+                      : leg == 4 && (plan.cutOnCue ? g_seen.cue.rfind("CUT", 0) == 0
+                                                   : std::fabs(g_seen.bank) < BANK_DEADBAND);
         if (cutNow && !cut) {
             Tap('1', std::max(Now() + Reaction(), hands.throttleFreeAt));
             cut = true;
             result.value[5] = g_seen.altitude;
             result.value[6] = g_seen.airspeed;
         }
+        // After the cut, the glide's trim: A tapped until the readout shows it.
+        double trim = Reading(670, 500);
+        if (cut && plan.glideTrim > 0 && trimTaps < 6 && Now() >= hands.trimFreeAt && std::fabs(trim - plan.glideTrim) > 0.5) {
+            hands.trimFreeAt = Tap(trim < plan.glideTrim ? 'A' : 'Q', Now() + Reaction()) + Reaction();
+            trimTaps++;
+        }
         if (plan.trainer && !down && g_seen.cue.rfind("TOO FAST", 0) == 0 && Now() >= hands.elevatorFreeAt)
             hands.elevatorFreeAt = Tap(VKEY_DOWN, Now() + Reaction()) + Reaction();
-        bool downNow = plan.trainer ? g_seen.cue.rfind("FLARE", 0) == 0 : cut && g_seen.altitude <= plan.cue;
+        bool downNow = plan.trainer && plan.flareOnCue ? g_seen.cue.rfind("FLARE", 0) == 0
+                                                       : cut && g_seen.altitude <= plan.cue;
         if (downNow && !down) {
             Press(VKEY_DOWN, std::max(Now() + Reaction(), hands.elevatorFreeAt - Reaction()));
             down = true;

@@ -32,6 +32,10 @@ Plan PlanFromArguments(bool trainer)
     plan.high = Argument("high", plan.high);
     plan.cue = Argument("cue", plan.cue);
     plan.cutOnCue = Argument("cutoncue", plan.cutOnCue) != 0;
+    plan.cutLeg = (int)Argument("cutleg", plan.cutLeg);
+    plan.flareOnCue = Argument("flareoncue", plan.flareOnCue) != 0;
+    plan.glideTrim = Argument("glidetrim", plan.glideTrim);
+    plan.fullPowerTo = Argument("fullpowerto", plan.fullPowerTo);
     plan.downwindZ = Argument("downwind", plan.downwindZ);
     plan.turnOutX = Argument("turnout", plan.turnOutX);
     plan.turnInX = Argument("turnin", plan.turnInX);

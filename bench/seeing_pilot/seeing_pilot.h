@@ -179,7 +179,7 @@ void HoldDownToTheGround(Try& result, double at, double seconds = 40);
 // ---- Steering from what the pilot judges (steering.cpp).
 const double RUNWAY_LINE_Z = 241;
 struct Hands {
-    double arrowsFreeAt = 0, throttleFreeAt = 0, elevatorFreeAt = 0;
+    double arrowsFreeAt = 0, throttleFreeAt = 0, elevatorFreeAt = 0, trimFreeAt = 0;
     int throttle = 0;
     int holding = 0; // the arrow held through a turn (with the trainer)
 };
@@ -206,6 +206,10 @@ struct Plan {
     double low = 30, high = 40; // ft on the altitude readout; no band when low is 0
     double cue = 25;            // ft on the readout: Down held from there (without the trainer)
     bool cutOnCue = false;      // the trainer's cue says when to cut
+    bool flareOnCue = true;     // with the trainer Down at "FLARE" (else from `cue` too)
+    double glideTrim = 0;       // the trim readout tapped to after the cut (0: left)
+    int cutLeg = 4;             // 4 on the runway line, 3 as the last turn begins
+    double fullPowerTo = 0;     // ft on the readout the launch's full power is kept to (0: none)
     double downwindZ = 400, turnOutX = 560, turnInX = 330;
     double turnBank = 30;
     int lesson = 0; // the course's lesson flown (3, the circuit), or free flight

@@ -9,6 +9,7 @@
 const double BANK_DEADBAND = 7;
 static const double SETTLED_ROLL_RATE = 15; // degrees/s: slower than this the roll looks over
 static const double TAP_MS_PER_DEGREE = 5;
+static const double TRAINER_MS_PER_DEGREE = 25; // a hold asks for a bank until let go
 static const double SHORTEST_TAP_MS = 100, LONGEST_TAP_MS = 300;
 
 static const double STRAIGHT_LEG_BANK = 15; // degrees at most
@@ -35,7 +36,7 @@ void SteerWithTrainer(Hands& hands, double wanted)
     if (Now() < hands.arrowsFreeAt || std::fabs(wanted) < 6 || std::fabs(g_seen.bank) > 10)
         return;
     hands.arrowsFreeAt = Hold(wanted > 0 ? VKEY_RIGHT : VKEY_LEFT, Now() + Reaction(),
-                              std::clamp(std::fabs(wanted) * 8, 100.0, 400.0)) + Reaction();
+                              std::clamp(std::fabs(wanted) * TRAINER_MS_PER_DEGREE, 100.0, 600.0)) + Reaction();
 }
 
 void KeepHeight(Hands& hands, double low, double high, int cruiseKey)

@@ -11,6 +11,7 @@
 #include "bench/seeing_pilot/seeing_pilot.h"
 
 static const double G = 32.2; // ft/s^2
+static const double TURN_SHARE = 0.75;
 // What the flight does unseen, per second: the speed read is near the speed
 // over the calm ground; the heading follows the turn; the turn changes as
 // fast as a roll can change it.
@@ -22,6 +23,9 @@ static const double TURN_WANDER = 1.0;     // (rad/s)^2 per s
 // into the scenery) and left out.
 static const double OUTLIER = 3, OUTLIER_PART = 0.3;
 static const int MOST_DISBELIEVED = 20; // looks in a row
+// A heading looser than this is left out: the shape of a few pixels keeps to
+// the way it was last fitted, while the turn and the motion tell the truth.
+static const double LOOSEST_HEADING = 0.5; // radians
 // The eye's errors drift: one look's misjudgement is much the next one's, so
 // each look is trusted as only a part of an independent sighting.
 static const double BEARING_LOOKS = 5, RANGE_LOOKS = 10, SHAPE_LOOKS = 4; // looks to one sighting
@@ -124,11 +128,13 @@ void TrackModel(const Sighting& sight, Track* track)
         s_disbelieved = 0;
     }
     double headingH[4] = {0, 0, 1, 0};
-    Correct(headingH, std::remainder(sight.heading - f.s[2], 2 * M_PI), SHAPE_LOOKS * sight.headingSigma * sight.headingSigma);
-    // A banked model turns at g tan(bank) / speed, towards the lower wing.
+    if (sight.headingSigma < LOOSEST_HEADING)
+        Correct(headingH, std::remainder(sight.heading - f.s[2], 2 * M_PI), SHAPE_LOOKS * sight.headingSigma * sight.headingSigma);
+    // A banked model turns towards the lower wing, at about three quarters
+    // of g tan(bank) / speed, as the pilot has seen it turn near at hand.
     double bank = std::fmax(-1.1, std::fmin(1.1, sight.bank));
-    double turn = G * std::tan(bank) / std::fmax(sight.speed, 15.0);
-    double turnSigma = G / std::fmax(sight.speed, 15.0) * sight.bankSigma / (std::cos(bank) * std::cos(bank));
+    double turn = TURN_SHARE * G * std::tan(bank) / std::fmax(sight.speed, 15.0);
+    double turnSigma = TURN_SHARE * G / std::fmax(sight.speed, 15.0) * sight.bankSigma / (std::cos(bank) * std::cos(bank));
     double turnH[4] = {0, 0, 0, 1};
     Correct(turnH, turn - f.s[3], SHAPE_LOOKS * turnSigma * turnSigma);
     f.s[2] = std::remainder(f.s[2], 2 * M_PI);
@@ -136,6 +142,6 @@ void TrackModel(const Sighting& sight, Track* track)
     track->z = f.s[1];
     track->heading = f.s[2];
     track->turnRate = f.s[3];
-    track->bank = std::atan(f.s[3] * std::fmax(sight.speed, 15.0) / G);
+    track->bank = std::atan(f.s[3] * std::fmax(sight.speed, 15.0) / (TURN_SHARE * G));
     track->groundRange = std::hypot(f.s[0] - EYE.x, f.s[1] - EYE.z);
 }
