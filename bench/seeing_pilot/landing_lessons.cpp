@@ -8,7 +8,6 @@
 #include "game/frame.h"
 #include "platform/platform.h"
 
-bool LessonEnded() { return g_seen.lesson.rfind("PASSED", 0) == 0 || g_seen.lesson.rfind("FAILED", 0) == 0; }
 static bool CueIs(const char* cue) { return g_seen.cue.rfind(cue, 0) == 0; }
 static const double LEVEL_BELOW = 30; // ft on the readout
 static const double TRIM_NEAR = 0.5;     // the trim readout's units either side
@@ -17,20 +16,6 @@ static const int MOST_TRIM_TAPS = 6;
 // the throttle (a turn sinks, and the band's floor is 20); Down from 14 on
 // the readout, with the trainer too (its FLARE comes early on a steep glide).
 static const double LESSON_3_CLIMB = 45, LESSON_3_LOW = 40;
-
-// H, T with the trainer, then L once the model waits at the lesson's start:
-// the wall time of L.
-static double LaunchLesson(int lesson, bool trainer)
-{
-    StartLesson(lesson);
-    double t = Tap('H', Settle());
-    if (trainer)
-        t = Tap('T', t + Reaction());
-    double launch = t + Reaction();
-    Tap('L', launch);
-    RunUntil(launch);
-    return launch;
-}
 
 // The landing's end, as both lessons fly it: Down tapped at "TOO FAST",
 // held from "FLARE" with the trainer or from a reading without.
@@ -67,7 +52,8 @@ static Try FlyDeadstick(const DeadstickPlan& plan)
 {
     Try result;
     Hands hands;
-    double launch = LaunchLesson(6, plan.trainer);
+    LessonPlan lesson{6, plan.trainer, plan.downAt};
+    double launch = LaunchLesson(lesson, hands, 0);
     // The trim: A tapped (Q back) until the readout shows the glide's trim,
     // the readout looked at after each tap; a tap moves it further the
     // faster the frames come, so a few tries and it stands.
@@ -76,7 +62,7 @@ static Try FlyDeadstick(const DeadstickPlan& plan)
     double turned = 0, lastHeading = NAN;
     bool turning = plan.turn > 0;
     Flare flare;
-    while (!LessonEnded() && Now() - launch < 190000) {
+    while (!LessonOver() && Now() - launch < 190000) {
         FlyFrame();
         if (!g_looked || !g_seen.model)
             continue;
@@ -116,7 +102,7 @@ static Try FlyDeadstick(const DeadstickPlan& plan)
         }
         LandFrom(flare, hands, plan.trainer && plan.flareOnCue, plan.downAt, result);
     }
-    SetVerdict(result, g_seen.lesson.empty() ? "no result" : g_seen.lesson);
+    EndLesson(result);
     return result;
 }
 

@@ -64,7 +64,7 @@ Try Circuit(const Plan& plan)
     bool cut = false, down = false;
     int trimTaps = 0;
     double lowest = 1e9, highest = -1e9;
-    auto over = [&] { return plan.lesson ? LessonEnded() : VerdictShown(); };
+    auto over = [&] { return plan.lesson ? LessonOver() : VerdictShown(); };
     while (!over() && Now() - launch < 240000) {
         FlyFrame();
         if (!g_looked || !g_seen.model)

@@ -96,33 +96,6 @@ Try SpotLanding(const LessonPlan& plan)
     return result;
 }
 
-Try FlyLesson(const LessonPlan& plan)
-{
-    Try result;
-    Hands hands;
-    double launch = LaunchLesson(plan, hands, 0);
-    bool down = false;
-    while (!LessonOver() && Now() - launch < 190000) {
-        FlyFrame();
-        if (!g_looked || !g_seen.model)
-            continue;
-        double wanted = BankToFollow(RUNWAY_LINE_Z, 0);
-        if (plan.trainer)
-            SteerWithTrainer(hands, wanted);
-        else
-            SteerForBank(hands, wanted);
-        bool downNow = plan.trainer ? g_seen.cue.rfind("FLARE", 0) == 0 : g_seen.altitude <= plan.downAt;
-        if (plan.downAt > 0 && downNow && !down) {
-            Press(VKEY_DOWN, Now() + Reaction());
-            down = true;
-            result.value[0] = g_seen.altitude;
-            result.value[1] = g_seen.airspeed;
-        }
-    }
-    EndLesson(result);
-    return result;
-}
-
 LessonPlan LessonFromArguments(int lesson, double downAt)
 {
     LessonPlan plan{lesson, Argument("trainer", 0) != 0, Argument("down", downAt)};

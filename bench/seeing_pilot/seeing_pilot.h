@@ -214,8 +214,6 @@ struct Plan {
     double turnBank = 30;
     int lesson = 0; // the course's lesson flown (3, the circuit), or free flight
 };
-// A lesson's result shows: "PASSED..." or "FAILED: ...".
-bool LessonEnded();
 Plan PlanFromArguments(bool trainer);
 Try Circuit(const Plan& plan);
 // The lessons from their starts, as the README's course section tells them
@@ -236,7 +234,6 @@ LessonPlan LessonFromArguments(int lesson, double downAt);
 // (landing_lessons.cpp).
 Try CircuitLesson();
 Try DeadstickLesson();
-Try FlyLesson(const LessonPlan& plan);
 Try StraightAndLevel(const LessonPlan& plan);
 Try Turns(const LessonPlan& plan);
 Try FigureOfEight(const LessonPlan& plan);
